@@ -1,0 +1,49 @@
+#pragma once
+// The static description of one check, as a suite hands it to the runner.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk::checks {
+
+/// What kind of check an entry is; shown in the machine-readable listing.
+enum class CheckKind : std::uint8_t { unit, integration, doc_example, unknown };
+
+/// Whether a check is expected to abort, and optionally with a message containing a text.
+struct ExpectFailure {
+  enum class Mode : std::uint8_t { no, yes, yes_with_message };
+  Mode mode = Mode::no;
+  std::string_view message;  ///< with `yes_with_message`: a text the abort message must contain
+};
+
+/// Settings that serve documentation examples only.
+struct ExampleFlags {
+  bool compile_fail = false;  ///< a build failure is expected
+  bool no_run = false;        ///< built, never run
+};
+
+/// What `run` reports when it returns: nothing on success, else the failure text.
+using RunResult = std::optional<std::string>;
+
+/// One check: static, immutable, built into the executable. The position fields name the
+/// check's name in its source file (1-based; `end_col` is one past the name's last character)
+/// and serve the machine-readable listing only.
+struct CheckEntry {
+  std::string_view name;
+  bool ignore = false;
+  std::optional<std::string_view> ignore_message;
+  std::string_view source_path;
+  std::size_t start_line = 0;
+  std::size_t start_col = 0;
+  std::size_t end_line = 0;
+  std::size_t end_col = 0;
+  ExpectFailure expect_failure;
+  ExampleFlags example_flags;
+  CheckKind kind = CheckKind::unknown;
+  RunResult (*run)() = nullptr;
+};
+
+}  // namespace vesk::checks
