@@ -20,22 +20,34 @@ class Arg {
   constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
 
   /// Shown as `<VALUE_NAME>`; when unset, the id in upper case is shown.
-  [[nodiscard]] constexpr Arg value_name(std::string_view v) const noexcept { return with(&Arg::value_name_, v); }
-  [[nodiscard]] constexpr Arg required(bool on = true) const noexcept { return with(&Arg::required_, on); }
+  [[nodiscard]] constexpr Arg value_name(std::string_view v) const noexcept {
+    return with(&Arg::value_name_, v);
+  }
+  [[nodiscard]] constexpr Arg required(bool on = true) const noexcept {
+    return with(&Arg::required_, on);
+  }
   [[nodiscard]] constexpr Arg kind(ValueKind k) const noexcept { return with(&Arg::kind_, k); }
   [[nodiscard]] constexpr Arg action(Action a) const noexcept { return with(&Arg::action_, a); }
-  [[nodiscard]] constexpr Arg help(std::string_view h) const noexcept { return with(&Arg::help_, h); }
+  [[nodiscard]] constexpr Arg help(std::string_view h) const noexcept {
+    return with(&Arg::help_, h);
+  }
   /// The option's name without the leading `--`.
-  [[nodiscard]] constexpr Arg long_name(std::string_view l) const noexcept { return with(&Arg::long_, l); }
+  [[nodiscard]] constexpr Arg long_name(std::string_view l) const noexcept {
+    return with(&Arg::long_, l);
+  }
   [[nodiscard]] constexpr Arg short_name(char s) const noexcept { return with(&Arg::short_, s); }
   /// Stands in the matches as if given, read by the argument's kind ("500" gives 500).
   [[nodiscard]] constexpr Arg default_value(std::string_view d) const noexcept {
     return with(&Arg::default_, d).with(&Arg::has_default_, true);
   }
   /// Refused together with the argument `id`, in whichever order they are given.
-  [[nodiscard]] constexpr Arg conflicts_with(std::string_view id) const noexcept { return with(&Arg::conflict_, id); }
+  [[nodiscard]] constexpr Arg conflicts_with(std::string_view id) const noexcept {
+    return with(&Arg::conflict_, id);
+  }
   /// A positional that takes every further positional word, one value each.
-  [[nodiscard]] constexpr Arg one_or_more(bool on = true) const noexcept { return with(&Arg::multiple_, on); }
+  [[nodiscard]] constexpr Arg one_or_more(bool on = true) const noexcept {
+    return with(&Arg::multiple_, on);
+  }
   /// A positional list that, once it has its first value, takes every remaining element as a
   /// value, whatever it looks like. Implies `one_or_more`.
   [[nodiscard]] constexpr Arg trailing(bool on = true) const noexcept {

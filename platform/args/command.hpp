@@ -14,18 +14,34 @@ class Command {
  public:
   constexpr explicit Command(std::string_view name) noexcept : name_(name) {}
 
-  [[nodiscard]] constexpr Command about(std::string_view t) const noexcept { return with(&Command::about_, t); }
+  [[nodiscard]] constexpr Command about(std::string_view t) const noexcept {
+    return with(&Command::about_, t);
+  }
   /// Shown instead of the about text in help; empty (the default) shows the about text.
-  [[nodiscard]] constexpr Command long_about(std::string_view t) const noexcept { return with(&Command::long_about_, t); }
+  [[nodiscard]] constexpr Command long_about(std::string_view t) const noexcept {
+    return with(&Command::long_about_, t);
+  }
   /// Declaring a version adds `-V`/`--version` to this command (and to no other).
-  [[nodiscard]] constexpr Command version(std::string_view v) const noexcept { return with(&Command::version_, v); }
-  [[nodiscard]] constexpr Command args(std::span<const Arg> a) const noexcept { return with(&Command::args_, a); }
-  [[nodiscard]] constexpr Command groups(std::span<const Group> g) const noexcept { return with(&Command::groups_, g); }
-  [[nodiscard]] constexpr Command subcommands(std::span<const Command> s) const noexcept { return with(&Command::subcommands_, s); }
+  [[nodiscard]] constexpr Command version(std::string_view v) const noexcept {
+    return with(&Command::version_, v);
+  }
+  [[nodiscard]] constexpr Command args(std::span<const Arg> a) const noexcept {
+    return with(&Command::args_, a);
+  }
+  [[nodiscard]] constexpr Command groups(std::span<const Group> g) const noexcept {
+    return with(&Command::groups_, g);
+  }
+  [[nodiscard]] constexpr Command subcommands(std::span<const Command> s) const noexcept {
+    return with(&Command::subcommands_, s);
+  }
   /// Another name that selects this command; never shown in help.
-  [[nodiscard]] constexpr Command alias(std::string_view a) const noexcept { return with(&Command::alias_, a); }
+  [[nodiscard]] constexpr Command alias(std::string_view a) const noexcept {
+    return with(&Command::alias_, a);
+  }
   /// Left out of its parent's help; parses like any other command.
-  [[nodiscard]] constexpr Command hidden(bool on = true) const noexcept { return with(&Command::hidden_, on); }
+  [[nodiscard]] constexpr Command hidden(bool on = true) const noexcept {
+    return with(&Command::hidden_, on);
+  }
   [[nodiscard]] constexpr Command subcommand_required(bool on = true) const noexcept {
     return with(&Command::subcommand_required_, on);
   }
