@@ -1,0 +1,76 @@
+// The suite executable as people run it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "cli_parse.hpp"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+};
+
+Outcome run_cli_parse(const std::string& args) {
+  Outcome outcome;
+  const std::string command = std::string(CLI_PARSE_PATH) + " " + args + " 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  std::array<char, 4096> buffer{};
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+    outcome.out.append(buffer.data(), n);
+  const int raw = ::pclose(pipe);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return outcome;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+TEST(CliParse, AllChecksPassInRegistryOrderWithOneThread) {
+  const Outcome run = run_cli_parse("--test-threads=1");
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::vector<std::string> expected = {"", "running 48 tests"};
+  for (const auto* entry : vesk::suite::check_registry())
+    expected.push_back("test " + std::string(entry->name) + " ... ok");
+  expected.push_back("");
+  auto lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), expected.size() + 2) << run.out;
+  EXPECT_EQ(std::vector(lines.begin(), lines.begin() + static_cast<long>(expected.size())),
+            expected);
+  EXPECT_TRUE(lines[expected.size()].starts_with(
+      "test result: ok. 48 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out; finished in "))
+      << lines[expected.size()];
+  EXPECT_EQ(lines.back(), "");
+}
+
+TEST(CliParse, AllChecksPassWithSeveralThreads) {
+  const Outcome run = run_cli_parse("--test-threads=4");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.ends_with(" ... ok"); }),
+            48);
+  EXPECT_NE(run.out.find("\ntest result: ok. 48 passed; 0 failed;"), std::string::npos);
+}
+
+TEST(CliParse, RefusingTheUnknownCommandPrintsNothingOfTheParser) {
+  const Outcome run = run_cli_parse("--exact reject_unknown_subcommand --nocapture");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("test reject_unknown_subcommand ... ok"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1 passed; 0 failed; 0 ignored; 0 measured; 47 filtered out"),
+            std::string::npos);
+}
+
+}  // namespace
