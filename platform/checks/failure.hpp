@@ -12,7 +12,8 @@ namespace vesk::checks {
 /// message with its location; the other checks go on.
 class Failure {
  public:
-  Failure(std::string message, SourceLocation where) : message_(std::move(message)), where_(where) {}
+  Failure(std::string message, SourceLocation where)
+      : message_(std::move(message)), where_(where) {}
 
   const std::string& message() const noexcept { return message_; }
   const SourceLocation& where() const noexcept { return where_; }

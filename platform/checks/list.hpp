@@ -1,0 +1,13 @@
+#pragma once
+// `--list`: the selected checks, by name or as JSON lines.
+
+#include "checks/detail/writer.hpp"
+#include "checks/report.hpp"
+#include "checks/selection.hpp"
+
+namespace vesk::checks {
+
+/// Writes the listing of `selection` in `format` (terse: the name lines only) and flushes.
+void write_list(const Selection& selection, Format format, detail::Writer& out);
+
+}  // namespace vesk::checks

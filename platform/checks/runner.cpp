@@ -1,0 +1,264 @@
+#include "checks/runner.hpp"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "checks/detail/thread.hpp"
+#include "checks/detail/writer.hpp"
+#include "checks/execute.hpp"
+#include "checks/list.hpp"
+#include "checks/options.hpp"
+#include "checks/report.hpp"
+#include "checks/selection.hpp"
+
+namespace vesk::checks {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool use_color(ColorChoice choice, std::FILE* out) {
+  switch (choice) {
+    case ColorChoice::always:
+      return true;
+    case ColorChoice::never:
+      return false;
+    case ColorChoice::automatic:
+      break;
+  }
+  const char* no_color = std::getenv("NO_COLOR");
+  const bool refused = no_color != nullptr && *no_color != '\0';
+  return !refused && out != nullptr && ::isatty(::fileno(out)) == 1;
+}
+
+unsigned thread_count(const Options& options) {
+  if (options.test_threads) return *options.test_threads;
+  const unsigned cpus = std::thread::hardware_concurrency();
+  return cpus == 0 ? 1 : cpus;
+}
+
+// Starts checks in table order, at most `threads` at once, and reports every event from the
+// calling thread. Check threads only hand their finished report over, under `mutex_`.
+class Scheduler {
+ public:
+  Scheduler(Reporter& reporter, detail::Writer& out, const ExecuteSettings& execute,
+            unsigned threads, std::chrono::milliseconds notice)
+      : reporter_(reporter), out_(out), execute_(execute), threads_(threads), notice_(notice) {}
+
+  ~Scheduler() {
+    // Normally all are joined already; this is for an exception out of a reporter.
+    for (auto& [id, running] : running_) {
+      if (running.thread.joinable()) running.thread.join();
+    }
+  }
+
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  RunTotals run(const Selection& selection) {
+    const Clock::time_point start = Clock::now();
+    totals_.filtered_out = selection.filtered_out;
+    reporter_.run_started(selection.checks.size());
+    for (const Selected& check : selection.checks) {
+      // After a write error nothing new starts; the running ones are still joined below.
+      if (out_.failed()) break;
+      const CheckEntry& entry = *check.entry;
+      reporter_.check_started(entry);
+      if (check.ignore) {
+        finish(CheckReport{&entry, Status::ignored, {}, {}});
+      } else if (entry.example_flags.no_run) {
+        finish(CheckReport{&entry, Status::ok, {}, {}});
+      } else {
+        launch(entry);
+      }
+      // With one thread this waits for the check just started, so reports follow table order.
+      while (running_.size() >= threads_) wait_one();
+    }
+    while (!running_.empty()) wait_one();
+    totals_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!out_.failed()) reporter_.run_finished(totals_);
+    return std::move(totals_);
+  }
+
+ private:
+  struct Running {
+    const CheckEntry* entry = nullptr;
+    std::thread thread;
+    Clock::time_point notice_at;
+    bool noticed = false;
+  };
+
+  void launch(const CheckEntry& entry) {
+    const std::size_t id = next_id_++;
+    Running& running = running_[id];
+    running.entry = &entry;
+    running.notice_at = Clock::now() + notice_;
+    // The long-running notice is for concurrent runs only, as in libtest.
+    running.noticed = threads_ == 1;
+    try {
+      running.thread = std::thread([this, id, &entry] {
+        detail::name_current_thread(entry.name);
+        CheckReport report = execute(entry, execute_);
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          done_.emplace_back(id, std::move(report));
+        }
+        ready_.notify_one();
+      });
+    } catch (const std::system_error& error) {
+      running_.erase(id);
+      finish(CheckReport{
+          &entry, Status::failed, {}, std::string("could not start a thread: ") + error.what()});
+    }
+  }
+
+  // Waits for one check to finish (writing notices meanwhile), joins it and reports it.
+  void wait_one() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (done_.empty()) {
+      const std::optional<Clock::time_point> deadline = next_notice();
+      if (!deadline) {
+        ready_.wait(lock);
+        continue;
+      }
+      if (ready_.wait_until(lock, *deadline) != std::cv_status::timeout) continue;
+      std::vector<const CheckEntry*> due;
+      const Clock::time_point now = Clock::now();
+      for (auto& [id, running] : running_) {
+        if (!running.noticed && running.notice_at <= now) {
+          running.noticed = true;
+          due.push_back(running.entry);
+        }
+      }
+      lock.unlock();
+      for (const CheckEntry* entry : due) reporter_.check_running_long(*entry, notice_);
+      lock.lock();
+    }
+    auto [id, report] = std::move(done_.front());
+    done_.pop_front();
+    lock.unlock();
+
+    const auto it = running_.find(id);
+    it->second.thread.join();
+    running_.erase(it);
+    finish(std::move(report));
+  }
+
+  std::optional<Clock::time_point> next_notice() const {
+    std::optional<Clock::time_point> next;
+    for (const auto& [id, running] : running_) {
+      if (!running.noticed && (!next || running.notice_at < *next)) next = running.notice_at;
+    }
+    return next;
+  }
+
+  void finish(CheckReport report) {
+    reporter_.check_finished(report);
+    switch (report.status) {
+      case Status::ok:
+        ++totals_.passed;
+        totals_.successes.push_back(std::move(report));
+        break;
+      case Status::failed:
+        ++totals_.failed;
+        totals_.failures.push_back(std::move(report));
+        break;
+      case Status::ignored:
+        ++totals_.ignored;
+        break;
+    }
+  }
+
+  Reporter& reporter_;
+  detail::Writer& out_;
+  const ExecuteSettings execute_;
+  const unsigned threads_;
+  const std::chrono::milliseconds notice_;
+
+  RunTotals totals_;
+  std::size_t next_id_ = 0;
+  std::map<std::size_t, Running> running_;  // touched by the calling thread only
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::pair<std::size_t, CheckReport>> done_;  // guarded by mutex_
+};
+
+std::string error_text(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+// The status of a run whose report could not be written: 101 with a reason on stderr.
+int write_failure(detail::Writer& out, detail::Writer& err) {
+  err.write("error: failed to write the report: " + error_text(out.error()) + "\n");
+  err.flush();
+  return kFailedStatus;
+}
+
+}  // namespace
+
+int run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
+        const RunnerIo& io) {
+  detail::Writer out(io.out);
+  detail::Writer err(io.err);
+  for (std::size_t i = 0; i < registry.size(); ++i) {
+    if (registry[i] == nullptr) {
+      err.write("error: the check table has no entry at position " + std::to_string(i) + "\n");
+      err.flush();
+      return kFailedStatus;
+    }
+  }
+
+  std::variant<Options, OptionsExit> parsed = parse_options(argv);
+  if (const OptionsExit* exit = std::get_if<OptionsExit>(&parsed)) {
+    detail::Writer& sink = exit->to_stdout ? out : err;
+    sink.write(exit->message);
+    if (!exit->message.empty() && exit->message.back() != '\n') sink.write("\n");
+    sink.flush();
+    if (exit->to_stdout && out.failed()) return write_failure(out, err);
+    return exit->status;
+  }
+  const Options& options = std::get<Options>(parsed);
+  const Selection selection = select_checks(registry, options);
+
+  if (options.list) {
+    write_list(selection, options.format, out);
+    return out.failed() ? write_failure(out, err) : 0;
+  }
+
+  const unsigned threads = thread_count(options);
+  const ReportStyle style{options.format, use_color(options.color, io.out), options.show_output,
+                          threads > 1};
+  const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
+  const ExecuteSettings execute{options.nocapture, io.out, io.err};
+  Scheduler scheduler(*reporter, out, execute, threads, io.long_running_notice);
+  const RunTotals totals = scheduler.run(selection);
+  if (out.failed()) return write_failure(out, err);
+  return totals.failed == 0 ? 0 : kFailedStatus;
+}
+
+int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string_view> args;
+  if (argc > 0 && argv != nullptr) {
+    for (int i = 0; i < argc && argv[i] != nullptr; ++i) args.emplace_back(argv[i]);
+  }
+  if (args.empty()) args.emplace_back("checks");
+  return run(registry, args, RunnerIo{});
+}
+
+}  // namespace vesk::checks

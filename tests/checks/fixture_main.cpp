@@ -1,0 +1,120 @@
+// A suite made for the runner's tests: one check per way a check can end. The tests pick
+// subsets with filters.
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include "checks/capture.hpp"
+#include "checks/failure.hpp"
+#include "checks/registry.hpp"
+#include "checks/runner.hpp"
+
+namespace {
+
+using vesk::checks::CheckEntry;
+using vesk::checks::CheckKind;
+using vesk::checks::ExpectFailure;
+using vesk::checks::fail;
+using vesk::checks::output;
+using vesk::checks::RunResult;
+using vesk::checks::SourceLocation;
+
+// Failure positions are spelled out so that reports do not depend on the compiler's columns.
+constexpr SourceLocation kAt{"tests/x.cpp", 10, 5};
+
+constexpr CheckEntry check(std::string_view name, std::size_t line, RunResult (*run)()) {
+  CheckEntry e;
+  e.name = name;
+  e.source_path = "tests/x.cpp";
+  e.start_line = line;
+  e.start_col = 3;
+  e.end_line = line;
+  e.end_col = 3 + name.size();
+  e.kind = CheckKind::integration;
+  e.run = run;
+  return e;
+}
+
+constexpr CheckEntry ignored(CheckEntry e, std::string_view message = {}) {
+  e.ignore = true;
+  if (!message.empty()) e.ignore_message = message;
+  return e;
+}
+
+constexpr CheckEntry expecting(CheckEntry e, ExpectFailure::Mode mode,
+                               std::string_view message = {}) {
+  e.expect_failure = {mode, message};
+  return e;
+}
+
+RunResult pass() {
+  return std::nullopt;
+}
+RunResult boom() {
+  fail("boom", kAt);
+}
+RunResult runtime_error() {
+  throw std::runtime_error("disk on fire");
+}
+RunResult throw_int() {
+  throw 42;
+}
+RunResult returned() {
+  return "returned failure text";
+}
+RunResult write_then_pass() {
+  output() << "hello from a check\n";
+  return std::nullopt;
+}
+RunResult write_then_fail() {
+  output() << "partial work\n";
+  fail("gave up", kAt);
+}
+RunResult nap() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return std::nullopt;
+}
+
+constexpr CheckEntry not_run(CheckEntry e) {
+  e.example_flags.no_run = true;
+  return e;
+}
+
+using Mode = ExpectFailure::Mode;
+
+constexpr CheckEntry kChecks[] = {
+    check("a", 1, pass),
+    check("b", 2, boom),
+    check("error::runtime", 20, runtime_error),
+    check("error::int", 21, throw_int),
+    check("error::returned", 22, returned),
+    check("output::then_pass", 30, write_then_pass),
+    check("output::then_fail", 31, write_then_fail),
+    ignored(check("ignored::plain", 40, boom)),
+    ignored(check("ignored::reason", 41, pass), "needs network"),
+    expecting(check("expect::aborts", 50, boom), Mode::yes),
+    expecting(check("expect::returns", 51, pass), Mode::yes),
+    expecting(check("expect::right_message", 52, boom), Mode::yes_with_message, "oo"),
+    expecting(check("expect::wrong_message", 53, boom), Mode::yes_with_message, "zebra"),
+    expecting(check("expect::int", 54, throw_int), Mode::yes_with_message, "42"),
+    not_run(check("example::no_run", 70, boom)),
+    check("nap::1", 60, nap),
+    check("nap::2", 61, nap),
+    check("nap::3", 62, nap),
+    check("nap::4", 63, nap),
+};
+
+constexpr auto kTable = [] {
+  std::array<const CheckEntry*, std::size(kChecks)> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = &kChecks[i];
+  return table;
+}();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vesk::checks::run_main(kTable, argc, argv);
+}

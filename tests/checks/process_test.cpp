@@ -1,0 +1,361 @@
+// The fixture suite run as a process: whole reports, exit statuses, options, broken output.
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace checks_test {
+namespace {
+
+constexpr std::size_t kFixtureChecks = 19;
+
+const std::vector<std::string> kEveryEnding = {"--exact",
+                                               "a",
+                                               "b",
+                                               "error::runtime",
+                                               "error::int",
+                                               "error::returned",
+                                               "output::then_pass",
+                                               "output::then_fail",
+                                               "ignored::plain",
+                                               "ignored::reason"};
+
+std::vector<std::string> with(std::vector<std::string> args, std::vector<std::string> more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(FixtureReport, MatchesTheLibtestLayoutByteForByte) {
+  const Outcome r = run_fixture({"--exact", "a", "b", "--test-threads", "1"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 2 tests\ntest a ... ok\ntest b ... FAILED\n\nfailures:\n\n---- b stdout "
+            "----\nthread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n\nfailures:\n    "
+            "b\n\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 17 filtered "
+            "out; finished in X.XXs\n\n");
+}
+
+const char* const kEveryEndingReport =
+    "\nrunning 9 tests\n"
+    "test a ... ok\n"
+    "test b ... FAILED\n"
+    "test error::runtime ... FAILED\n"
+    "test error::int ... FAILED\n"
+    "test error::returned ... FAILED\n"
+    "test output::then_pass ... ok\n"
+    "test output::then_fail ... FAILED\n"
+    "test ignored::plain ... ignored\n"
+    "test ignored::reason ... ignored, needs network\n"
+    "\nfailures:\n\n"
+    "---- b stdout ----\n"
+    "thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n"
+    "---- error::runtime stdout ----\n"
+    "thread 'error::runtime' (TID) panicked at tests/x.cpp:20:3:\ndisk on fire\n\n"
+    "---- error::int stdout ----\n"
+    "thread 'error::int' (TID) panicked at tests/x.cpp:21:3:\nuncaught exception of type int\n\n"
+    "---- error::returned stdout ----\n"
+    "thread 'error::returned' (TID) panicked at tests/x.cpp:22:3:\nreturned failure text\n\n"
+    "---- output::then_fail stdout ----\n"
+    "partial work\nthread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n\n"
+    "\nfailures:\n"
+    "    b\n    error::int\n    error::returned\n    error::runtime\n    output::then_fail\n"
+    "\ntest result: FAILED. 2 passed; 5 failed; 2 ignored; 0 measured; 10 filtered out; "
+    "finished in X.XXs\n\n";
+
+TEST(FixtureReport, EveryWayToEndInListOrderWithOneThread) {
+  const Outcome r = run_fixture(with(kEveryEnding, {"--test-threads=1"}));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(masked(r.out), kEveryEndingReport);
+}
+
+TEST(FixtureReport, SameLinesWithSeveralThreads) {
+  const Outcome r = run_fixture(with(kEveryEnding, {"--test-threads", "4"}));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(sorted_lines(masked(r.out)), sorted_lines(kEveryEndingReport));
+  // The sorted name list and the result line close the report whatever the finishing order.
+  const std::string tail =
+      "\nfailures:\n    b\n    error::int\n    error::returned\n    error::runtime\n    "
+      "output::then_fail\n\ntest result: FAILED.";
+  EXPECT_NE(r.out.find(tail), std::string::npos) << r.out;
+}
+
+TEST(FixtureReport, ExpectedFailuresAndExamplesThatDoNotRun) {
+  const Outcome r = run_fixture({"expect::", "example::", "--test-threads", "1"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 6 tests\n"
+            "test expect::aborts ... ok\n"
+            "test expect::returns ... FAILED\n"
+            "test expect::right_message ... ok\n"
+            "test expect::wrong_message ... FAILED\n"
+            "test expect::int ... FAILED\n"
+            "test example::no_run ... ok\n"
+            "\nfailures:\n\n"
+            "---- expect::returns stdout ----\n"
+            "note: test did not panic as expected\n"
+            "---- expect::wrong_message stdout ----\n"
+            "thread 'expect::wrong_message' (TID) panicked at tests/x.cpp:10:5:\nboom\n"
+            "note: panic did not contain expected string\n"
+            "      panic message: \"boom\"\n"
+            " expected substring: \"zebra\"\n"
+            "---- expect::int stdout ----\n"
+            "thread 'expect::int' (TID) panicked at tests/x.cpp:54:3:\n"
+            "uncaught exception of type int\n"
+            "note: expected panic with string value,\n"
+            " found non-string value: `int`\n"
+            "     expected substring: \"42\"\n"
+            "\nfailures:\n"
+            "    expect::int\n    expect::returns\n    expect::wrong_message\n"
+            "\ntest result: FAILED. 3 passed; 3 failed; 0 ignored; 0 measured; 13 filtered out; "
+            "finished in X.XXs\n\n");
+}
+
+TEST(FixtureReport, PassingRunExitsZero) {
+  const Outcome r = run_fixture({"--exact", "a", "output::then_pass", "nap::1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; 16 "
+                       "filtered out; finished in "),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(FixtureReport, ShowOutputAddsTheSuccessesSection) {
+  const Outcome r = run_fixture(
+      {"--show-output", "--exact", "a", "output::then_pass", "b", "--test-threads", "1"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 3 tests\ntest a ... ok\ntest b ... FAILED\ntest output::then_pass ... ok\n"
+            "\nsuccesses:\n\n---- output::then_pass stdout ----\nhello from a check\n\n"
+            "\nsuccesses:\n    a\n    output::then_pass\n"
+            "\nfailures:\n\n---- b stdout ----\nthread 'b' (TID) panicked at tests/x.cpp:10:5:\n"
+            "boom\n\n\nfailures:\n    b\n"
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; 16 filtered out; "
+            "finished in X.XXs\n\n");
+}
+
+TEST(FixtureReport, NocaptureWritesStraightThrough) {
+  const Outcome r = run_fixture(
+      {"--nocapture", "--exact", "output::then_pass", "output::then_fail", "--test-threads", "1"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 2 tests\ntest output::then_pass ... hello from a check\nok\n"
+            "test output::then_fail ... partial work\nFAILED\n"
+            "\nfailures:\n\nfailures:\n    output::then_fail\n"
+            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 17 filtered out; "
+            "finished in X.XXs\n\n");
+  EXPECT_EQ(masked(r.err),
+            "thread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n");
+}
+
+TEST(FixtureReport, TerseFormat) {
+  const std::string expected =
+      "\nrunning 3 tests\n.Fi\nfailures:\n\n---- b stdout ----\n"
+      "thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n\nfailures:\n    b\n"
+      "\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 16 filtered out; "
+      "finished in X.XXs\n\n";
+  for (const char* option : {"-q", "--quiet"}) {
+    const Outcome r =
+        run_fixture({option, "--exact", "a", "b", "ignored::plain", "--test-threads", "1"});
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(masked(r.out), expected) << option;
+  }
+  // An explicit format wins over -q.
+  const Outcome r = run_fixture({"-q", "--format", "pretty", "--exact", "a"});
+  EXPECT_NE(r.out.find("test a ... ok\n"), std::string::npos) << r.out;
+}
+
+TEST(FixtureReport, JsonEvents) {
+  const Outcome r = run_fixture({"--format", "json", "--test-threads", "1", "--exact", "a", "b",
+                                 "ignored::reason", "output::then_pass"});
+  EXPECT_EQ(r.status, 101);
+  const std::string out =
+      std::regex_replace(masked(r.out), std::regex(R"("exec_time": [0-9.]+)"), "\"exec_time\": X");
+  EXPECT_EQ(out,
+            R"({ "type": "suite", "event": "started", "test_count": 4 }
+{ "type": "test", "event": "started", "name": "a" }
+{ "type": "test", "name": "a", "event": "ok" }
+{ "type": "test", "event": "started", "name": "b" }
+{ "type": "test", "name": "b", "event": "failed", "stdout": "thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n" }
+{ "type": "test", "event": "started", "name": "output::then_pass" }
+{ "type": "test", "name": "output::then_pass", "event": "ok" }
+{ "type": "test", "event": "started", "name": "ignored::reason" }
+{ "type": "test", "event": "ignored", "name": "ignored::reason", "message": "needs network" }
+{ "type": "suite", "event": "failed", "passed": 2, "failed": 1, "ignored": 1, "measured": 0, "filtered_out": 15, "exec_time": X }
+)");
+}
+
+struct SelectionCase {
+  std::vector<std::string> args;
+  std::vector<std::string> reported;  // in report order
+  std::size_t filtered_out;
+};
+
+TEST(FixtureSelection, FiltersSkipAndIgnoredOptions) {
+  const SelectionCase cases[] = {
+      {{"error::"}, {"error::runtime", "error::int", "error::returned"}, 16},
+      {{"error::r", "then_pass"}, {"error::runtime", "error::returned", "output::then_pass"}, 16},
+      {{"--exact", "error"}, {}, kFixtureChecks},
+      {{"--exact", "error::int"}, {"error::int"}, 18},
+      {{"error::", "--skip", "int"}, {"error::runtime", "error::returned"}, 17},
+      {{"error::", "--skip", "int", "--skip=runtime"}, {"error::returned"}, 18},
+      {{"--exact", "error::int", "error::runtime", "--skip", "int"},
+       {"error::runtime", "error::int"},
+       17},
+      {{"--exact", "error::int", "error::runtime", "--skip", "error::int"}, {"error::runtime"}, 18},
+      {{"--ignored"}, {"ignored::plain", "ignored::reason"}, 17},
+      {{"ignored::", "--include-ignored"}, {"ignored::plain", "ignored::reason"}, 17},
+      {{"plain", "--include-ignored"}, {"ignored::plain"}, 18},
+  };
+  for (const SelectionCase& c : cases) {
+    const Outcome r = run_fixture(with(c.args, {"--test-threads", "1"}));
+    std::string args;
+    for (const std::string& a : c.args) args += a + " ";
+    SCOPED_TRACE(args);
+    std::vector<std::string> reported;
+    const std::regex line(R"(test (\S+) \.\.\. )");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), line), end; it != end; ++it) {
+      reported.push_back((*it)[1]);
+    }
+    EXPECT_EQ(reported, c.reported);
+    EXPECT_NE(r.out.find("; " + std::to_string(c.filtered_out) + " filtered out;"),
+              std::string::npos)
+        << r.out;
+  }
+  // Run with --ignored, the ignored checks run for real: one of them fails.
+  const Outcome r = run_fixture({"--ignored", "--test-threads", "1"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("test ignored::plain ... FAILED\ntest ignored::reason ... ok\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(FixtureList, NamesOnlyAndJsonLines) {
+  Outcome r = run_fixture({"--list", "error::"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "error::runtime: test\nerror::int: test\nerror::returned: test\n\n3 tests, 0 "
+            "benchmarks\n");
+  r = run_fixture({"--list", "--exact", "a"});
+  EXPECT_EQ(r.out, "a: test\n\n1 test, 0 benchmarks\n");
+  r = run_fixture({"--list", "--exact", "nothing"});
+  EXPECT_EQ(r.out, "0 tests, 0 benchmarks\n");
+  r = run_fixture({"--list", "--format", "terse", "error::", "--skip", "int"});
+  EXPECT_EQ(r.out, "error::runtime: test\nerror::returned: test\n");
+  r = run_fixture({"--list", "-q", "--exact", "a"});
+  EXPECT_EQ(r.out, "a: test\n");
+
+  r = run_fixture({"--list", "--format", "json", "ignored::reason", "--exact", "b"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, R"({ "type": "suite", "event": "discovery" }
+{ "type": "test", "event": "discovered", "name": "b", "kind": "integration", "ignore": false, "ignore_message": "", "source_path": "tests/x.cpp", "start_line": 2, "start_col": 3, "end_line": 2, "end_col": 4 }
+{ "type": "test", "event": "discovered", "name": "ignored::reason", "kind": "integration", "ignore": true, "ignore_message": "needs network", "source_path": "tests/x.cpp", "start_line": 41, "start_col": 3, "end_line": 41, "end_col": 18 }
+{ "type": "suite", "event": "completed", "tests": 2, "benchmarks": 0, "total": 2, "ignored": 1 }
+)");
+}
+
+TEST(FixtureOptions, BadOptionsAreRefusedBeforeAnythingRuns) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--test-threads", "0"},
+      {"--test-threads=0"},
+      {"--test-threads", "two"},
+      {"--test-threads", "-1"},
+      {"--test-threads"},
+      {"--format", "xml"},
+      {"--color", "sometimes"},
+      {"--frobnicate"},
+      {"--ignored", "--include-ignored"},
+      {"--exact", "a", "--list=yes"},
+      {"--format", "json", "--format", "terse"},
+  };
+  for (const auto& args : cases) {
+    const Outcome r = run_fixture(args);
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
+  }
+  const Outcome r = run_fixture({"--test-threads", "0"});
+  EXPECT_NE(r.err.find("'--test-threads <N>'"), std::string::npos) << r.err;
+}
+
+TEST(FixtureOptions, HelpGoesToStdout) {
+  for (const char* option : {"-h", "--help"}) {
+    const Outcome r = run_fixture({option});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* word : {"Usage:", "--test-threads", "--nocapture", "--format", "FILTER"}) {
+      EXPECT_NE(r.out.find(word), std::string::npos) << option << " lacks " << word;
+    }
+  }
+}
+
+TEST(FixtureOutput, UnwritableStdoutFailsCleanly) {
+  struct Case {
+    StdoutTo to;
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {StdoutTo::dev_full, {"--test-threads", "1"}, "No space left on device"},
+      {StdoutTo::dev_full, {"--test-threads", "4"}, "No space left on device"},
+      {StdoutTo::dev_full, {"--list"}, "No space left on device"},
+      {StdoutTo::dev_full, {"--help"}, "No space left on device"},
+      {StdoutTo::dev_full, {"--format", "json"}, "No space left on device"},
+      {StdoutTo::closed_pipe, {"--test-threads", "4"}, "Broken pipe"},
+      {StdoutTo::closed_pipe, {"--nocapture", "output::"}, "Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run_fixture(c.args, {c.to, std::nullopt, std::chrono::seconds(30)});
+    SCOPED_TRACE(c.args.front());
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.err, std::string("error: failed to write the report: ") + c.reason + "\n");
+  }
+}
+
+TEST(FixtureOutput, ColourOnlyAroundResultWords) {
+  struct Case {
+    StdoutTo to;
+    const char* color;  // nullptr: the default
+    std::optional<std::string> no_color;
+    bool colored;
+  };
+  const Case cases[] = {
+      {StdoutTo::pipe, nullptr, std::nullopt, false},
+      {StdoutTo::pipe, "always", "1", true},
+      {StdoutTo::terminal, nullptr, std::nullopt, true},
+      {StdoutTo::terminal, "auto", "", true},
+      {StdoutTo::terminal, "auto", "1", false},
+      {StdoutTo::terminal, "never", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--exact", "a", "b", "ignored::reason", "--test-threads", "1"};
+    if (c.color != nullptr) args.insert(args.end(), {"--color", c.color});
+    const Outcome r = run_fixture(args, {c.to, c.no_color, std::chrono::seconds(30)});
+    SCOPED_TRACE(std::string(c.color ? c.color : "default") +
+                 " NO_COLOR=" + c.no_color.value_or("(unset)"));
+    EXPECT_EQ(r.status, 101);
+    if (c.colored) {
+      EXPECT_NE(r.out.find("test a ... \x1b[32mok\x1b[0m\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("test b ... \x1b[31mFAILED\x1b[0m\n"), std::string::npos);
+      EXPECT_NE(r.out.find("test ignored::reason ... \x1b[33mignored\x1b[0m, needs network\n"),
+                std::string::npos);
+      EXPECT_NE(r.out.find("\ntest result: \x1b[31mFAILED\x1b[0m. 1 passed;"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("test a ... ok\n"), std::string::npos) << r.out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace checks_test
