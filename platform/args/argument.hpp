@@ -16,6 +16,14 @@ enum class Action : std::uint8_t { store, append, set_true };
 /// copies no characters. An argument without a long or short name is positional, numbered in
 /// declaration order within its command.
 class Arg {
+  // Defined ahead of the setters: clang 14 cannot evaluate them at compile time otherwise.
+  template <class T>
+  constexpr Arg with(T Arg::*field, T value) const noexcept {
+    Arg copy = *this;
+    copy.*field = value;
+    return copy;
+  }
+
  public:
   constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
 
@@ -72,13 +80,6 @@ class Arg {
   constexpr bool is_flag() const noexcept { return kind_ == ValueKind::flag; }
 
  private:
-  template <class T>
-  constexpr Arg with(T Arg::*field, T value) const noexcept {
-    Arg copy = *this;
-    copy.*field = value;
-    return copy;
-  }
-
   std::string_view id_;
   std::string_view value_name_;
   std::string_view help_;

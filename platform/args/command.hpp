@@ -11,6 +11,14 @@
 namespace vesk::args {
 
 class Command {
+  // Defined ahead of the setters: clang 14 cannot evaluate them at compile time otherwise.
+  template <class T>
+  constexpr Command with(T Command::*field, T value) const noexcept {
+    Command copy = *this;
+    copy.*field = value;
+    return copy;
+  }
+
  public:
   constexpr explicit Command(std::string_view name) noexcept : name_(name) {}
 
@@ -76,13 +84,6 @@ class Command {
   }
 
  private:
-  template <class T>
-  constexpr Command with(T Command::*field, T value) const noexcept {
-    Command copy = *this;
-    copy.*field = value;
-    return copy;
-  }
-
   std::string_view name_;
   std::string_view about_;
   std::string_view long_about_;

@@ -109,5 +109,7 @@ template std::vector<std::string> Matches::remove_many<std::string>(std::string_
 template std::vector<std::filesystem::path> Matches::remove_many<std::filesystem::path>(
     std::string_view);
 template std::vector<std::uint64_t> Matches::remove_many<std::uint64_t>(std::string_view);
+template std::vector<std::uint32_t> Matches::remove_many<std::uint32_t>(std::string_view);
+template std::vector<bool> Matches::remove_many<bool>(std::string_view);
 
 }  // namespace vesk::args

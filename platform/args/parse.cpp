@@ -34,7 +34,10 @@ std::optional<std::uint64_t> read_unsigned(std::string_view text, std::uint64_t 
 }
 
 std::string quote(std::string_view word) {
-  return "'" + text::lossy(word) + "'";
+  std::string out = "'";
+  out += text::lossy(word);
+  out += '\'';
+  return out;
 }
 
 }  // namespace
@@ -69,6 +72,18 @@ class Matcher {
   std::optional<Error> finish(Level& level);
   Error help_subcommand(const Command& cmd, const std::string& path, std::size_t i) const;
   Error unknown(const Level& level, std::string_view word) const;
+
+  Error help(const Level& level) const {
+    return Error::make(ErrorKind::help_shown, render_help(level.cmd, level.path));
+  }
+
+  Error version(const Level& level) const {
+    std::string text(bin_);
+    text += ' ';
+    text += level.cmd.version();
+    text += '\n';
+    return Error::make(ErrorKind::version_shown, std::move(text));
+  }
 
   // The positional slot the next plain word fills: a list keeps its slot once reached.
   const Arg* next_positional(const Level& level) const {
@@ -165,10 +180,8 @@ std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
   const std::optional<std::string_view> inline_value =
       eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
 
-  if (name == "help") return Error::make(ErrorKind::help_shown, render_help(level.cmd, level.path));
-  if (name == "version" && !level.cmd.version().empty())
-    return Error::make(ErrorKind::version_shown,
-                       std::string(bin_) + " " + std::string(level.cmd.version()) + "\n");
+  if (name == "help") return help(level);
+  if (name == "version" && !level.cmd.version().empty()) return version(level);
 
   const Arg* arg = find_long(level.cmd, name);
   if (arg == nullptr)
@@ -198,15 +211,15 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
   const std::string_view word = words_[i];
   for (std::size_t j = 1; j < word.size(); ++j) {
     const char c = word[j];
-    if (c == 'h') return Error::make(ErrorKind::help_shown, render_help(level.cmd, level.path));
-    if (c == 'V' && !level.cmd.version().empty())
-      return Error::make(ErrorKind::version_shown,
-                         std::string(bin_) + " " + std::string(level.cmd.version()) + "\n");
+    if (c == 'h') return help(level);
+    if (c == 'V' && !level.cmd.version().empty()) return version(level);
     const Arg* arg = find_short(level.cmd, c);
     if (arg == nullptr) {
       // Name the whole character, which may take several bytes.
       const std::size_t len = text::decode_one(word.substr(j)).length;
-      return unknown(level, "-" + std::string(word.substr(j, len)));
+      std::string option = "-";
+      option += word.substr(j, len);
+      return unknown(level, option);
     }
     if (arg->is_flag()) {
       if (j + 1 < word.size() && word[j + 1] == '=')

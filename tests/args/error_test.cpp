@@ -1,0 +1,171 @@
+#include "args/error.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "args/parse.hpp"
+#include "text/utf8.hpp"
+#include "toy_grammar.hpp"
+
+namespace vesk::args {
+namespace {
+
+using toy::Argv;
+using toy::kTool;
+
+TEST(Error, EveryKindHasAStableNameAndAnExitCode) {
+  struct Case {
+    ErrorKind kind;
+    std::string_view name;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {ErrorKind::help_on_missing_arguments, "help_on_missing_arguments", 2},
+      {ErrorKind::help_shown, "help_shown", 0},
+      {ErrorKind::version_shown, "version_shown", 0},
+      {ErrorKind::invalid_subcommand, "invalid_subcommand", 2},
+      {ErrorKind::unknown_argument, "unknown_argument", 2},
+      {ErrorKind::missing_required_argument, "missing_required_argument", 2},
+      {ErrorKind::missing_subcommand, "missing_subcommand", 2},
+      {ErrorKind::argument_conflict, "argument_conflict", 2},
+      {ErrorKind::value_validation, "value_validation", 2},
+      {ErrorKind::too_many_values, "too_many_values", 2},
+      {ErrorKind::missing_value, "missing_value", 2},
+      {ErrorKind::invalid_utf8, "invalid_utf8", 2},
+      {ErrorKind::repeated_argument, "repeated_argument", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(to_string(c.kind), c.name);
+    const Error error = Error::make(c.kind, "x");
+    EXPECT_EQ(error.exit_code(), c.exit_code) << c.name;
+    EXPECT_EQ(error.is_informational(), c.exit_code == 0) << c.name;
+  }
+}
+
+TEST(Error, ParseErrorsShowTheReasonThenTheUsageOfTheCommandConcerned) {
+  struct Case {
+    std::vector<std::string_view> words;
+    ErrorKind kind;
+    std::string_view names;  // the reason names what was wrong
+    std::string_view usage;
+  };
+  const Case cases[] = {
+      {{"add", "x", "--count", "x"},
+       ErrorKind::value_validation,
+       "'x'",
+       "Usage: tool add [OPTIONS] <NAME> [MODE]"},
+      // Reached through the alias: the usage still shows the declared name.
+      {{"a", "x", "--nope=3"},
+       ErrorKind::unknown_argument,
+       "'--nope'",
+       "Usage: tool add [OPTIONS] <NAME> [MODE]"},
+      {{"add"},
+       ErrorKind::missing_required_argument,
+       "<NAME>",
+       "Usage: tool add [OPTIONS] <NAME> [MODE]"},
+      {{"add", "x", "--force", "--dry"},
+       ErrorKind::argument_conflict,
+       "--dry",
+       "Usage: tool add [OPTIONS] <NAME> [MODE]"},
+      {{"add", "x", "-m"},
+       ErrorKind::missing_value,
+       "--message",
+       "Usage: tool add [OPTIONS] <NAME> [MODE]"},
+      {{"remote", "show"},
+       ErrorKind::missing_required_argument,
+       "<NAME>",
+       "Usage: tool remote show <NAME> [BRANCH]"},
+      {{"remote", "--verbose"},
+       ErrorKind::missing_subcommand,
+       "tool remote",
+       "Usage: tool remote [OPTIONS] <COMMAND>"},
+      {{"nosuch"}, ErrorKind::invalid_subcommand, "'nosuch'", "Usage: tool [OPTIONS] [COMMAND]"},
+      {{"run", "--nope"},
+       ErrorKind::unknown_argument,
+       "'--nope'",
+       "Usage: tool run [OPTIONS] [WORDS]..."},
+      {{"pick", "--url", "u", "--left", "--right"},
+       ErrorKind::argument_conflict,
+       "--right",
+       "Usage: tool pick [OPTIONS]"},
+      {{"pick"},
+       ErrorKind::missing_required_argument,
+       "--file <FILE>",
+       "Usage: tool pick [OPTIONS]"},
+      {{"secret", "x"}, ErrorKind::unknown_argument, "'x'", "Usage: tool secret"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usage);
+    const Argv argv(c.words, "/usr/bin/tool");
+    const auto result = parse(kTool, argv.views);
+    ASSERT_FALSE(result);
+    const Error& error = result.error();
+    EXPECT_EQ(error.kind(), c.kind);
+    EXPECT_EQ(error.message(), "error: " + error.reason() + "\n\n" + std::string(c.usage) +
+                                   "\n\nFor more information, try '--help'.\n");
+    EXPECT_NE(error.reason().find(c.names), std::string::npos) << error.reason();
+    EXPECT_EQ(error.exit_code(), 2);
+  }
+}
+
+TEST(Error, MessagesQuotingInvalidBytesStayValidUtf8) {
+  const std::vector<std::string_view> cases[] = {
+      {"add", "x", "-m", "a\xFF"},
+      {"add", "x", "--count", "\xC3"},
+      {"add", "x", "--n\xFFpe"},
+      {"add", "x", "-\xC3\xA9"},  // an unknown short that is a two-byte character
+      {"add", "x", "-\xC3"},
+      {"\xE2\x82"},
+  };
+  for (const auto& words : cases) {
+    const Argv argv(words);
+    const auto result = parse(kTool, argv.views);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(text::is_valid_utf8(result.error().message())) << result.error().debug_string();
+  }
+}
+
+TEST(Error, MakeIsBareUntilRenderedAgainstACommand) {
+  const Command& add = toy::sub(kTool, "add");
+  const Error bare = Error::make(ErrorKind::unknown_argument, "something went wrong");
+  EXPECT_EQ(bare.message(), "something went wrong");
+  EXPECT_EQ(bare.reason(), "something went wrong");
+
+  const Error laid_out = bare.rendered(add, "tool add");
+  EXPECT_EQ(laid_out.kind(), ErrorKind::unknown_argument);
+  EXPECT_EQ(laid_out.reason(), "something went wrong");
+  EXPECT_EQ(laid_out.message(),
+            "error: something went wrong\n\nUsage: tool add [OPTIONS] <NAME> [MODE]\n\n"
+            "For more information, try '--help'.\n");
+
+  // Rendering again lays out the reason anew, not the laid-out message.
+  EXPECT_EQ(laid_out.rendered(kTool, "tool").message(),
+            "error: something went wrong\n\nUsage: tool [OPTIONS] [COMMAND]\n\n"
+            "For more information, try '--help'.\n");
+
+  // Help and version texts are shown as they are.
+  for (ErrorKind kind :
+       {ErrorKind::help_shown, ErrorKind::version_shown, ErrorKind::help_on_missing_arguments}) {
+    EXPECT_EQ(Error::make(kind, "text\n").rendered(add, "tool add").message(), "text\n")
+        << to_string(kind);
+  }
+}
+
+TEST(Error, DebugStringIsOneLine) {
+  const Error error = Error::make(ErrorKind::missing_value, "no \"value\"\tgiven")
+                          .rendered(toy::sub(kTool, "secret"), "tool secret");
+  EXPECT_EQ(error.debug_string(),
+            "Error { kind: missing_value, message: \"error: no \\\"value\\\"\\tgiven\\n\\n"
+            "Usage: tool secret\\n\\nFor more information, try '--help'.\\n\" }");
+
+  const Argv argv({"add", "x", "-m", "\xFF\n"});
+  const auto result = parse(kTool, argv.views);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().debug_string().find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vesk::args
