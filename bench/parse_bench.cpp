@@ -24,8 +24,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -33,10 +37,12 @@ using Argv = std::vector<std::string_view>;
 
 const std::vector<std::pair<const char*, Argv>> cases = {
     {"send", {"vesk", "send", "target", "from"}},
-    {"poll_all_flags", {"vesk", "poll", "myid", "listen", "--setup", "--live", "--psyche", "--timeout", "600"}},
+    {"poll_all_flags",
+     {"vesk", "poll", "myid", "listen", "--setup", "--live", "--psyche", "--timeout", "600"}},
     {"live_start", {"vesk", "live", "start", "waffle", "--period", "600", "--pulse-psyche"}},
     {"amend_signoff", {"vesk", "live", "amend-signoff", "doyle", "extra", "work", "done"}},
-    {"echo_commune", {"vesk", "_echo-commune", "--force", "uuid", "self", "psyche", "--forward-to-self"}},
+    {"echo_commune",
+     {"vesk", "_echo-commune", "--force", "uuid", "self", "psyche", "--forward-to-self"}},
     {"unknown_command", {"vesk", "foobar"}},
     {"missing_argument", {"vesk", "setup"}},
     {"help", {"vesk", "--help"}},
@@ -50,8 +56,8 @@ void parse(benchmark::State& state, const Argv& argv) {
     benchmark::DoNotOptimize(result);
     ++parses;
   }
-  state.counters["allocs_per_parse"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(parses));
+  state.counters["allocs_per_parse"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before) / static_cast<double>(parses));
   state.SetItemsProcessed(static_cast<std::int64_t>(parses));
 }
 

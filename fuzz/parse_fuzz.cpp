@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto result = vesk::cli::Cli::parse_args(argv);
   if (result) {
     if (result->command) (void)vesk::cli::render(*result->command);
-  } else if (result.error().message().empty() || vesk::args::to_string(result.error().kind()) == "unknown") {
+  } else if (result.error().message().empty() ||
+             vesk::args::to_string(result.error().kind()) == "unknown") {
     __builtin_trap();
   }
   return 0;
