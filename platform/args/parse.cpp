@@ -69,6 +69,20 @@ class Matcher {
   std::optional<Error> long_option(Level& level, std::size_t& i);
   std::optional<Error> short_options(Level& level, std::size_t& i);
   std::optional<Error> store(Level& level, const Arg& arg, std::string_view value);
+  // Stores the element after the option word as its value, whatever it looks like.
+  std::optional<Error> store_next(Level& level, const Arg& arg, std::size_t& i) {
+    if (i + 1 >= words_.size())
+      return fail(level, ErrorKind::missing_value,
+                  "a value is required for '" + display(arg) + "' but none was supplied");
+    const std::string_view value = words_[i + 1];
+    i += 2;
+    return store(level, arg, value);
+  }
+  Error unexpected_value(const Level& level, const Arg& flag, std::string_view value) const {
+    return fail(level, ErrorKind::too_many_values,
+                "unexpected value " + quote(value) + " for '" + display(flag) +
+                    "' found; no more were expected");
+  }
   std::optional<Error> finish(Level& level);
   Error help_subcommand(const Command& cmd, const std::string& path, std::size_t i) const;
   Error unknown(const Level& level, std::string_view word) const;
@@ -188,10 +202,7 @@ std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
     return unknown(level,
                    words_[i].substr(0, eq == std::string_view::npos ? words_[i].size() : eq + 2));
   if (arg->is_flag()) {
-    if (inline_value)
-      return fail(level, ErrorKind::too_many_values,
-                  "unexpected value " + quote(*inline_value) + " for '" + display(*arg) +
-                      "' found; no more were expected");
+    if (inline_value) return unexpected_value(level, *arg, *inline_value);
     ++i;
     return store(level, *arg, {});
   }
@@ -199,12 +210,7 @@ std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
     ++i;
     return store(level, *arg, *inline_value);
   }
-  if (i + 1 >= words_.size())
-    return fail(level, ErrorKind::missing_value,
-                "a value is required for '" + display(*arg) + "' but none was supplied");
-  const std::string_view value = words_[i + 1];
-  i += 2;
-  return store(level, *arg, value);
+  return store_next(level, *arg, i);
 }
 
 std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
@@ -223,9 +229,7 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
     }
     if (arg->is_flag()) {
       if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(level, ErrorKind::too_many_values,
-                    "unexpected value " + quote(word.substr(j + 2)) + " for '" + display(*arg) +
-                        "' found; no more were expected");
+        return unexpected_value(level, *arg, word.substr(j + 2));
       if (auto error = store(level, *arg, {})) return error;
       continue;
     }
@@ -236,12 +240,7 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
       ++i;
       return store(level, *arg, value);
     }
-    if (i + 1 >= words_.size())
-      return fail(level, ErrorKind::missing_value,
-                  "a value is required for '" + display(*arg) + "' but none was supplied");
-    const std::string_view value = words_[i + 1];
-    i += 2;
-    return store(level, *arg, value);
+    return store_next(level, *arg, i);
   }
   ++i;
   return std::nullopt;
