@@ -43,8 +43,9 @@ class Matches {
   std::optional<ValueSource> source(std::string_view id) const noexcept;
 
   /// Removes the argument's value, read as `T`: `std::string` (text), `std::filesystem::path`
-  /// (path), `std::uint64_t`, `std::uint32_t` or `bool` (flag). Empty when the argument has
-  /// no value left, is not declared, or is of another kind.
+  /// (path or text), `std::uint64_t` (u64 or u32), `std::uint32_t` (u32) or `bool` (flag).
+  /// Empty, and nothing removed, when the argument has no value left, is not declared, or is
+  /// of a kind `T` cannot hold.
   template <class T>
   std::optional<T> remove_one(std::string_view id);
   /// Removes all of the argument's values, in command-line order.
