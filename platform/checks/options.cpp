@@ -1,6 +1,8 @@
 #include "checks/options.hpp"
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "args/args.hpp"
@@ -67,6 +69,15 @@ std::string invalid_value(std::string_view value, std::string_view option) {
   return reason;
 }
 
+// The choice named `value`, if it is one of `choices`.
+template <class Choice>
+std::optional<Choice> choose(std::string_view value,
+                             std::initializer_list<std::pair<std::string_view, Choice>> choices) {
+  for (const auto& [name, choice] : choices)
+    if (name == value) return choice;
+  return std::nullopt;
+}
+
 }  // namespace
 
 const args::Command& options_command() noexcept {
@@ -96,31 +107,24 @@ std::variant<Options, OptionsExit> parse_options(std::span<const std::string_vie
 
   const bool quiet = m.remove_one<bool>("quiet").value_or(false);
   if (std::optional<std::string> format = m.remove_one<std::string>("format")) {
-    if (*format == "pretty") {
-      options.format = Format::pretty;
-    } else if (*format == "terse") {
-      options.format = Format::terse;
-    } else if (*format == "json") {
-      options.format = Format::json;
-    } else {
+    const auto chosen = choose<Format>(
+        *format, {{"pretty", Format::pretty}, {"terse", Format::terse}, {"json", Format::json}});
+    if (!chosen)
       return refuse(argv0, invalid_value(*format, "--format <pretty|terse|json>") +
                                ": expected pretty, terse or json");
-    }
+    options.format = *chosen;
   } else if (quiet) {
     options.format = Format::terse;
   }
 
   if (std::optional<std::string> color = m.remove_one<std::string>("color")) {
-    if (*color == "auto") {
-      options.color = ColorChoice::automatic;
-    } else if (*color == "always") {
-      options.color = ColorChoice::always;
-    } else if (*color == "never") {
-      options.color = ColorChoice::never;
-    } else {
+    const auto chosen = choose<ColorChoice>(*color, {{"auto", ColorChoice::automatic},
+                                                     {"always", ColorChoice::always},
+                                                     {"never", ColorChoice::never}});
+    if (!chosen)
       return refuse(argv0, invalid_value(*color, "--color <auto|always|never>") +
                                ": expected auto, always or never");
-    }
+    options.color = *chosen;
   }
 
   if (std::optional<std::uint32_t> threads = m.remove_one<std::uint32_t>("test-threads")) {
