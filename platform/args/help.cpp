@@ -150,7 +150,8 @@ std::string render_help(const Command& command, std::string_view path) {
     for (const Command& sub : command.subcommands())
       if (!sub.is_hidden()) rows.push_back({std::string(sub.name()), std::string(sub.about())});
     if (!has_own_help_subcommand(command))
-      rows.push_back({"help", "Print this message or the help of the given subcommand(s)"});
+      rows.push_back(
+          {std::string(detail::help_command.name()), std::string(detail::help_command.about())});
     append_section(out, "Commands", rows);
   }
 

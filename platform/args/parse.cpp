@@ -372,6 +372,9 @@ Error Matcher::help_subcommand(const Command& cmd, const std::string& path, std:
   const Command* target = &cmd;
   std::string target_path = path;
   for (; i < words_.size(); ++i) {
+    if (words_[i] == help_command.name() && target->find_subcommand(words_[i]) == nullptr)
+      return Error::make(ErrorKind::help_shown,
+                         render_help(help_command, target_path + " " + std::string(words_[i])));
     const Command* sub = target->find_subcommand(words_[i]);
     if (sub == nullptr)
       return Error::make(ErrorKind::invalid_subcommand,

@@ -105,6 +105,20 @@ TEST(Builtins, HelpSubcommandNamesTheCommandWhoseHelpToShow) {
   }
 }
 
+TEST(Builtins, HelpSubcommandDescribesItself) {
+  for (const auto& words : {std::vector<std::string_view>{"help", "help"},
+                            std::vector<std::string_view>{"remote", "help", "help"}}) {
+    auto result = parse_words(words);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), ErrorKind::help_shown);
+    const std::string path = words.size() == 2 ? "tool help" : "tool remote help";
+    EXPECT_EQ(result.error().message(),
+              "Print this message or the help of the given subcommand(s)\n\nUsage: " + path +
+                  " [COMMAND]...\n\nArguments:\n  [COMMAND]...\n\nOptions:\n  -h, --help  Print "
+                  "help\n");
+  }
+}
+
 TEST(Builtins, HelpSubcommandRefusesUnknownNamesAndIsOnlyWhereSubcommandsAre) {
   struct Case {
     std::vector<std::string_view> words;

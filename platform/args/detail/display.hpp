@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "args/argument.hpp"
+#include "args/command.hpp"
 
 namespace vesk::args::detail {
 
@@ -13,5 +14,13 @@ std::string value_name(const Arg& arg);
 
 /// `--long <NAME>`, `--flag`, `-s <NAME>`, `<NAME>`, `[NAME]` or `[NAME]...`.
 std::string display(const Arg& arg);
+
+inline constexpr Arg help_topics[] = {Arg("command").value_name("COMMAND").one_or_more()};
+
+/// The `help` subcommand every command with subcommands gets, as help shows it.
+inline constexpr Command help_command =
+    Command("help")
+        .about("Print this message or the help of the given subcommand(s)")
+        .args(help_topics);
 
 }  // namespace vesk::args::detail
