@@ -8,6 +8,10 @@ namespace vesk::cli::detail {
 
 using L = LiveCommands;
 
+/// `revive` and `fork` take the flag of `start`, whose help they point to.
+inline constexpr args::Arg pulse_psyche_as_start =
+    option("pulse_psyche", "pulse-psyche").help("260523-648: see LiveCommands::Start");
+
 template <>
 struct Schema<L::Start> {
   static constexpr CommandInfo info{"start", "Start", "Start a live agent"};
@@ -107,8 +111,7 @@ struct Schema<L::Revive> {
   static constexpr auto fields = std::tuple{
       field(&L::Revive::id, positional("id")),
       field(&L::Revive::period, option("period", "period")),
-      field(&L::Revive::pulse_psyche,
-            option("pulse_psyche", "pulse-psyche").help("260523-648: see LiveCommands::Start")),
+      field(&L::Revive::pulse_psyche, pulse_psyche_as_start),
   };
 };
 
@@ -154,8 +157,7 @@ struct Schema<L::Fork> {
       field(&L::Fork::new_id,
             positional("new_id").help("New agent ID — must not already have an eskery perch")),
       field(&L::Fork::period, option("period", "period")),
-      field(&L::Fork::pulse_psyche,
-            option("pulse_psyche", "pulse-psyche").help("260523-648: see LiveCommands::Start")),
+      field(&L::Fork::pulse_psyche, pulse_psyche_as_start),
   };
 };
 

@@ -290,6 +290,13 @@ struct Schema<C::PsycheWrapper> {
   };
 };
 
+/// `_spine-wrapper` and `_touch-wrapper` take the same two ids.
+template <class Wrapper>
+inline constexpr auto wrapper_fields = std::tuple{
+    field(&Wrapper::spine_id, positional("spine_id")),
+    field(&Wrapper::touch_id, positional("touch_id")),
+};
+
 template <>
 struct Schema<C::SpineWrapper> {
   static constexpr CommandInfo info{"_spine-wrapper",
@@ -297,10 +304,7 @@ struct Schema<C::SpineWrapper> {
                                     "Hidden: Spine wrapper loop (spawned by boot-spine)",
                                     {},
                                     true};
-  static constexpr auto fields = std::tuple{
-      field(&C::SpineWrapper::spine_id, positional("spine_id")),
-      field(&C::SpineWrapper::touch_id, positional("touch_id")),
-  };
+  static constexpr auto fields = wrapper_fields<C::SpineWrapper>;
 };
 
 template <>
@@ -310,10 +314,7 @@ struct Schema<C::TouchWrapper> {
                                     "Hidden: Touch health-check loop (spawned by Spine wrapper)",
                                     {},
                                     true};
-  static constexpr auto fields = std::tuple{
-      field(&C::TouchWrapper::spine_id, positional("spine_id")),
-      field(&C::TouchWrapper::touch_id, positional("touch_id")),
-  };
+  static constexpr auto fields = wrapper_fields<C::TouchWrapper>;
 };
 
 template <>
