@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 
-#include "checks/runner.hpp"
 #include "cli/period.hpp"
 #include "frame.hpp"
 
@@ -343,9 +342,3 @@ std::span<const checks::CheckEntry* const> check_registry() {
 }
 
 }  // namespace vesk::suite
-
-#ifndef VESK_SUITE_NO_MAIN
-int main(int argc, char** argv) {
-  return vesk::checks::run_main(vesk::suite::check_registry(), argc, argv);
-}
-#endif

@@ -18,8 +18,6 @@
 
 namespace vesk::suite {
 
-using checks::SourceLocation;
-
 /// An expected optional value that is present.
 inline std::optional<std::string> some(const char* text) {
   return std::string(text);
@@ -32,7 +30,7 @@ inline constexpr std::nullopt_t none = std::nullopt;
 
 /// The record out of a parse result; a refusal aborts.
 inline cli::Cli unwrap(args::Result<cli::Cli> result,
-                       SourceLocation where = SourceLocation::current()) {
+                       checks::SourceLocation where = checks::SourceLocation::current()) {
   if (!result)
     checks::fail("called `Result::unwrap()` on an `Err` value: " + result.error().debug_string(),
                  where);
@@ -41,7 +39,7 @@ inline cli::Cli unwrap(args::Result<cli::Cli> result,
 
 /// The command out of a record; an absent one aborts.
 inline cli::Commands unwrap(std::optional<cli::Commands> command,
-                            SourceLocation where = SourceLocation::current()) {
+                            checks::SourceLocation where = checks::SourceLocation::current()) {
   if (!command) checks::fail("called `Option::unwrap()` on a `None` value", where);
   return std::move(*command);
 }
@@ -72,7 +70,7 @@ struct AnyFields {
 /// `fields`); any other command aborts with `prefix` and the command's rendering.
 template <class Record, class Fields = AnyFields>
 Record expect(args::Result<cli::Cli> result, std::string_view prefix, Fields fields = {},
-              SourceLocation where = SourceLocation::current()) {
+              checks::SourceLocation where = checks::SourceLocation::current()) {
   const cli::Commands command = unwrap(unwrap(std::move(result), where).command, where);
   const Record* record = find<Record>(command);
   if (record == nullptr || !fields(*record))
@@ -89,20 +87,20 @@ bool holds(const cli::Commands& command, Fields fields = {}) {
 
 /// Aborts with `assertion failed: CONDITION` unless `condition` holds.
 inline void assert_that(bool condition, std::string_view text,
-                        SourceLocation where = SourceLocation::current()) {
+                        checks::SourceLocation where = checks::SourceLocation::current()) {
   if (!condition) checks::fail("assertion failed: " + std::string(text), where);
 }
 
 /// Aborts with exactly `message` unless `condition` holds.
 inline void assert_or(bool condition, std::string_view message,
-                      SourceLocation where = SourceLocation::current()) {
+                      checks::SourceLocation where = checks::SourceLocation::current()) {
   if (!condition) checks::fail(std::string(message), where);
 }
 
 /// Aborts with both sides rendered unless they are equal.
 template <class T>
 void assert_eq(const T& left, const std::type_identity_t<T>& right,
-               SourceLocation where = SourceLocation::current()) {
+               checks::SourceLocation where = checks::SourceLocation::current()) {
   if (left == right) return;
   checks::fail("assertion `left == right` failed\n  left: " + cli::render(left) +
                    "\n right: " + cli::render(right),

@@ -2,14 +2,18 @@
 // One argument of a command: a row of static text and settings.
 
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string_view>
 
 namespace vesk::args {
 
-/// How a value is read. `path` keeps its bytes unchanged; `text` must be valid UTF-8.
+/// How a value is read. `path` keeps its bytes unchanged; `text` must be valid UTF-8; a `flag`
+/// takes no value: giving it sets it.
 enum class ValueKind : std::uint8_t { text, path, u64, u32, flag };
 
-/// What an occurrence does: store its one value, append its values, or set a flag to true.
+/// What an occurrence does. It follows from the kind and the multiplicity, so a declaration
+/// cannot contradict itself: a flag sets true, a list appends, anything else stores its value.
 enum class Action : std::uint8_t { store, append, set_true };
 
 /// An argument declaration. All texts are views into static storage: building a declaration
@@ -27,7 +31,8 @@ class Arg {
  public:
   constexpr explicit Arg(std::string_view id) noexcept : id_(id) {}
 
-  /// Shown as `<VALUE_NAME>`; when unset, the id in upper case is shown.
+  /// Shown as `<VALUE_NAME>`; when unset, the allowed values joined by `|`, else the id in
+  /// upper case.
   [[nodiscard]] constexpr Arg value_name(std::string_view v) const noexcept {
     return with(&Arg::value_name_, v);
   }
@@ -35,7 +40,6 @@ class Arg {
     return with(&Arg::required_, on);
   }
   [[nodiscard]] constexpr Arg kind(ValueKind k) const noexcept { return with(&Arg::kind_, k); }
-  [[nodiscard]] constexpr Arg action(Action a) const noexcept { return with(&Arg::action_, a); }
   [[nodiscard]] constexpr Arg help(std::string_view h) const noexcept {
     return with(&Arg::help_, h);
   }
@@ -52,21 +56,33 @@ class Arg {
   [[nodiscard]] constexpr Arg conflicts_with(std::string_view id) const noexcept {
     return with(&Arg::conflict_, id);
   }
-  /// A positional that takes every further positional word, one value each.
-  [[nodiscard]] constexpr Arg one_or_more(bool on = true) const noexcept {
+  /// A list: an option may be given again and appends each value; a positional takes every
+  /// further positional word, one value each.
+  [[nodiscard]] constexpr Arg multiple(bool on = true) const noexcept {
     return with(&Arg::multiple_, on);
   }
   /// A positional list that, once it has its first value, takes every remaining element as a
-  /// value, whatever it looks like. Implies `one_or_more`.
+  /// value, whatever it looks like. Implies `multiple`.
   [[nodiscard]] constexpr Arg trailing(bool on = true) const noexcept {
     return with(&Arg::trailing_, on).with(&Arg::multiple_, on || multiple_);
+  }
+  /// The only values accepted, as typed. Validation, the error, the placeholder in help and
+  /// completions all come from this list.
+  [[nodiscard]] constexpr Arg choices(std::span<const std::string_view> c) const noexcept {
+    return with(&Arg::choices_, c);
+  }
+  /// The smallest number a `u64` or `u32` argument accepts (0 unless set).
+  [[nodiscard]] constexpr Arg at_least(std::uint64_t n) const noexcept {
+    return with(&Arg::min_, n);
   }
 
   constexpr std::string_view id() const noexcept { return id_; }
   constexpr std::string_view value_name() const noexcept { return value_name_; }
   constexpr bool is_required() const noexcept { return required_; }
   constexpr ValueKind kind() const noexcept { return kind_; }
-  constexpr Action action() const noexcept { return action_; }
+  constexpr Action action() const noexcept {
+    return kind_ == ValueKind::flag ? Action::set_true : multiple_ ? Action::append : Action::store;
+  }
   constexpr std::string_view help() const noexcept { return help_; }
   constexpr std::string_view long_name() const noexcept { return long_; }
   constexpr char short_name() const noexcept { return short_; }
@@ -75,9 +91,18 @@ class Arg {
   constexpr std::string_view conflict() const noexcept { return conflict_; }
   constexpr bool is_multiple() const noexcept { return multiple_; }
   constexpr bool is_trailing() const noexcept { return trailing_; }
+  constexpr std::span<const std::string_view> choices() const noexcept { return choices_; }
+  constexpr std::uint64_t min() const noexcept { return min_; }
+  constexpr std::uint64_t max() const noexcept {
+    return kind_ == ValueKind::u32 ? std::numeric_limits<std::uint32_t>::max()
+                                   : std::numeric_limits<std::uint64_t>::max();
+  }
 
   constexpr bool is_positional() const noexcept { return long_.empty() && short_ == '\0'; }
   constexpr bool is_flag() const noexcept { return kind_ == ValueKind::flag; }
+  constexpr bool is_number() const noexcept {
+    return kind_ == ValueKind::u64 || kind_ == ValueKind::u32;
+  }
 
  private:
   std::string_view id_;
@@ -86,8 +111,9 @@ class Arg {
   std::string_view long_;
   std::string_view default_;
   std::string_view conflict_;
+  std::span<const std::string_view> choices_;
+  std::uint64_t min_ = 0;
   ValueKind kind_ = ValueKind::text;
-  Action action_ = Action::store;
   char short_ = '\0';
   bool required_ = false;
   bool has_default_ = false;

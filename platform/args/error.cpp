@@ -2,6 +2,7 @@
 
 #include "args/help.hpp"
 #include "text/escape.hpp"
+#include "text/utf8.hpp"
 
 namespace vesk::args {
 
@@ -37,34 +38,188 @@ std::string_view to_string(ErrorKind kind) noexcept {
   return "unknown";
 }
 
-Error Error::make(ErrorKind kind, std::string message) {
-  std::string reason = message;
-  return Error(kind, std::move(reason), std::move(message));
+Error Error::help(const Command& command, std::string path) {
+  return Error(ErrorKind::help_shown, Form::help).at(command, std::move(path));
 }
 
-bool Error::is_informational() const noexcept {
-  return kind_ == ErrorKind::help_shown || kind_ == ErrorKind::version_shown;
+Error Error::help_on_missing_arguments(const Command& command, std::string path) {
+  return Error(ErrorKind::help_on_missing_arguments, Form::help).at(command, std::move(path));
 }
 
-int Error::exit_code() const noexcept {
-  return is_informational() ? 0 : 2;
+Error Error::version(const Command& command, std::string program) {
+  return Error(ErrorKind::version_shown, Form::version).at(command, std::move(program));
 }
 
-Error Error::rendered(const Command& command, std::string_view path) const {
-  if (is_informational() || kind_ == ErrorKind::help_on_missing_arguments) return *this;
-  std::string message = "error: ";
-  message += reason_;
-  message += "\n\n";
-  message += render_usage(command, path);
-  message += "\n\nFor more information, try '--help'.\n";
-  return Error(kind_, reason_, std::move(message));
+Error Error::unknown_argument(std::string word, bool value_tip) {
+  Error e(ErrorKind::unknown_argument, Form::unknown_argument, std::move(word));
+  e.value_tip_ = value_tip;
+  return e;
+}
+
+Error Error::invalid_subcommand(std::string word) {
+  return {ErrorKind::invalid_subcommand, Form::invalid_subcommand, std::move(word)};
+}
+
+Error Error::missing_required(std::vector<std::string> arguments) {
+  Error e(ErrorKind::missing_required_argument, Form::missing_required);
+  e.list_ = std::move(arguments);
+  return e;
+}
+
+Error Error::missing_subcommand(std::vector<std::string> names) {
+  Error e(ErrorKind::missing_subcommand, Form::missing_subcommand);
+  e.list_ = std::move(names);
+  return e;
+}
+
+Error Error::conflict(std::string argument, std::string other) {
+  return {ErrorKind::argument_conflict, Form::conflict, std::move(argument), {}, std::move(other)};
+}
+
+Error Error::invalid_value(std::string argument, std::string value, std::string expected) {
+  return {ErrorKind::value_validation, Form::invalid_value, std::move(argument), std::move(value),
+          std::move(expected)};
+}
+
+Error Error::missing_value(std::string argument) {
+  return {ErrorKind::missing_value, Form::missing_value, std::move(argument)};
+}
+
+Error Error::unexpected_value(std::string argument, std::string value) {
+  return {ErrorKind::too_many_values, Form::unexpected_value, std::move(argument),
+          std::move(value)};
+}
+
+Error Error::invalid_utf8(std::string argument, std::string value) {
+  return {ErrorKind::invalid_utf8, Form::invalid_utf8, std::move(argument), std::move(value)};
+}
+
+Error Error::repeated(std::string argument) {
+  return {ErrorKind::repeated_argument, Form::repeated, std::move(argument)};
+}
+
+Error Error::no_subcommand() {
+  return {ErrorKind::missing_subcommand, Form::no_subcommand};
+}
+
+Error Error::unrecognized_subcommand(std::string name) {
+  return {ErrorKind::invalid_subcommand, Form::unrecognized_subcommand, std::move(name)};
+}
+
+Error Error::missing_argument(std::string id) {
+  return {ErrorKind::missing_required_argument, Form::missing_argument, std::move(id)};
+}
+
+Error Error::custom(ErrorKind kind, std::string reason) {
+  return {kind, Form::custom, {}, {}, std::move(reason)};
+}
+
+Error Error::at(const Command& command, std::string path) && {
+  context_.emplace(Context{command, std::move(path)});
+  return std::move(*this);
+}
+
+namespace {
+
+// A word as messages quote it: in single quotes, bytes that are not UTF-8 as U+FFFD.
+std::string quote(std::string_view word) {
+  std::string out = "'";
+  out += text::lossy(word);
+  out += '\'';
+  return out;
+}
+
+}  // namespace
+
+// All the wording of the parser's refusals.
+std::string Error::reason() const {
+  switch (form_) {
+    case Form::help:
+    case Form::version:
+      return message();
+    case Form::unknown_argument: {
+      std::string text = "unexpected argument " + quote(subject_) + " found";
+      if (value_tip_)
+        text += "\n\n  tip: to pass " + quote(subject_) + " as a value, use '-- " +
+                text::lossy(subject_) + "'";
+      return text;
+    }
+    case Form::invalid_subcommand:
+      return "unrecognized subcommand " + quote(subject_);
+    case Form::missing_required: {
+      std::string text = "the following required arguments were not provided:";
+      for (const std::string& argument : list_) text += "\n  " + argument;
+      return text;
+    }
+    case Form::missing_subcommand: {
+      std::string text = "'";
+      text += path();
+      text += "' requires a subcommand but one was not provided";
+      if (!list_.empty()) {
+        text += "\n  [subcommands: ";
+        for (const std::string& name : list_) text += name + ", ";
+        text += "help]";
+      }
+      return text;
+    }
+    case Form::conflict:
+      return "the argument '" + subject_ + "' cannot be used with '" + detail_ + "'";
+    case Form::invalid_value:
+      return "invalid value " + quote(value_) + " for '" + subject_ + "': expected " + detail_;
+    case Form::missing_value:
+      return "a value is required for '" + subject_ + "' but none was supplied";
+    case Form::unexpected_value:
+      return "unexpected value " + quote(value_) + " for '" + subject_ +
+             "' found; no more were expected";
+    case Form::invalid_utf8:
+      return "invalid UTF-8 was detected in the value " + quote(value_) + " for '" + subject_ + "'";
+    case Form::repeated:
+      return "the argument '" + subject_ + "' cannot be used multiple times";
+    case Form::no_subcommand:
+      return "a subcommand is required but one was not provided";
+    case Form::unrecognized_subcommand:
+      return "the subcommand '" + subject_ + "' wasn't recognized";
+    case Form::missing_argument:
+      return "the following required argument was not provided: " + subject_;
+    case Form::custom:
+      return detail_;
+  }
+  return detail_;
+}
+
+std::string Error::message(const Style& style) const {
+  switch (form_) {
+    case Form::help:
+      return context_ ? render_help(context_->command, context_->path, style) : std::string();
+    case Form::version:
+      return context_ ? context_->path + " " + std::string(context_->command.version()) + "\n"
+                      : std::string();
+    case Form::custom:
+      // A text to show, like help, or a mistake in the caller's words.
+      if (is_informational() || kind_ == ErrorKind::help_on_missing_arguments) return detail_;
+      return layout(reason(), style);
+    default:
+      return layout(reason(), style);
+  }
+}
+
+std::string Error::layout(std::string reason, const Style& style) const {
+  std::string out = "error: ";
+  out += reason;
+  out += '\n';
+  if (context_) {
+    out += '\n';
+    out += render_usage(context_->command, context_->path, style);
+    out += "\n\nFor more information, try '--help'.\n";
+  }
+  return out;
 }
 
 std::string Error::debug_string() const {
   std::string out = "Error { kind: ";
   out += to_string(kind_);
   out += ", message: ";
-  text::append_quoted(out, message_);
+  text::append_quoted(out, message());
   out += " }";
   return out;
 }

@@ -1,13 +1,17 @@
 #pragma once
-// Parse errors: a kind with a stable name, and the message a user reads.
+// Parse errors: a kind with a stable name, the pieces that describe what went wrong, and one
+// renderer that turns them into the message a user reads.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "args/command.hpp"
+#include "args/style.hpp"
 
 namespace vesk::args {
-
-class Command;
 
 /// Every way a parse can end without matches. Help and version requests are kinds of their
 /// own: they are not the user's mistake, and their message is the text to show.
@@ -30,39 +34,104 @@ enum class ErrorKind : std::uint8_t {
 /// The stable snake_case name of a kind ("missing_required_argument").
 std::string_view to_string(ErrorKind kind) noexcept;
 
-/// A parse error. Its message is complete and ready to print: for help and version the text
-/// itself, otherwise `error: ...`, the usage of the command concerned and a pointer to
-/// `--help`. Made from a kind and a bare message (`make`), it stays bare until `rendered`
-/// against a command.
+/// A parse error. It keeps what went wrong as pieces (the argument as help shows it, the
+/// value, what was expected, the command it was met at) and renders its message on request,
+/// in one place. Arguments are named as help shows them (`--period <PERIOD>`, `<ID>`).
 class Error {
  public:
-  /// An error whose message is `message` as given, not yet placed in the usual layout.
-  static Error make(ErrorKind kind, std::string message);
+  // Requests rather than mistakes: the message is the text to show.
+  static Error help(const Command& command, std::string path);
+  static Error help_on_missing_arguments(const Command& command, std::string path);
+  static Error version(const Command& command, std::string program);
+
+  // Refusals met while matching.
+  static Error unknown_argument(std::string word, bool value_tip = false);
+  static Error invalid_subcommand(std::string word);
+  static Error missing_required(std::vector<std::string> arguments);
+  /// `names`: the visible subcommands, for the message to list.
+  static Error missing_subcommand(std::vector<std::string> names);
+  static Error conflict(std::string argument, std::string other);
+  static Error invalid_value(std::string argument, std::string value, std::string expected);
+  static Error missing_value(std::string argument);
+  static Error unexpected_value(std::string argument, std::string value);
+  static Error invalid_utf8(std::string argument, std::string value);
+  static Error repeated(std::string argument);
+
+  // Refusals met while turning matches into records. `id` is the argument's id.
+  static Error no_subcommand();
+  static Error unrecognized_subcommand(std::string name);
+  static Error missing_argument(std::string id);
+
+  /// Any kind, with a reason of the caller's own words.
+  static Error custom(ErrorKind kind, std::string reason);
+
+  /// The error as met at `command`, invoked as `path` ("vesk live"): its message shows that
+  /// command's usage. Replaces any command it was met at before.
+  Error at(const Command& command, std::string path) &&;
 
   ErrorKind kind() const noexcept { return kind_; }
-  /// The full message (or the bare one, before rendering).
-  const std::string& message() const noexcept { return message_; }
-  /// The message without layout: for `error: X` errors, X.
-  const std::string& reason() const noexcept { return reason_; }
+  /// The message to show: for help and version the text itself; otherwise `error: `, the
+  /// reason, and when the command is known its usage and a pointer to `--help`.
+  std::string message(const Style& style = {}) const;
+  /// What went wrong, in one sentence (and any tip): the message without its layout.
+  std::string reason() const;
+  /// The path of the command the error was met at; empty when unknown.
+  std::string_view path() const noexcept { return context_ ? context_->path : std::string_view{}; }
   /// 0 for help and version (the user asked for them), 2 for every mistake.
-  int exit_code() const noexcept;
+  int exit_code() const noexcept { return is_informational() ? 0 : 2; }
   /// True for help and version, whose message belongs on standard output.
-  bool is_informational() const noexcept;
-
-  /// This error laid out against `command`, whose usage line it shows; `path` is how the
-  /// command is invoked ("vesk", "vesk live"). Help and version messages are kept as they are.
-  Error rendered(const Command& command, std::string_view path) const;
+  bool is_informational() const noexcept {
+    return kind_ == ErrorKind::help_shown || kind_ == ErrorKind::version_shown;
+  }
 
   /// One line for diagnostics: `Error { kind: unknown_argument, message: "error: ..." }`.
   std::string debug_string() const;
 
  private:
-  Error(ErrorKind kind, std::string reason, std::string message)
-      : kind_(kind), reason_(std::move(reason)), message_(std::move(message)) {}
+  // Which sentence the pieces make.
+  enum class Form : std::uint8_t {
+    help,
+    version,
+    unknown_argument,
+    invalid_subcommand,
+    missing_required,
+    missing_subcommand,
+    conflict,
+    invalid_value,
+    missing_value,
+    unexpected_value,
+    invalid_utf8,
+    repeated,
+    no_subcommand,
+    unrecognized_subcommand,
+    missing_argument,
+    custom,
+  };
+
+  struct Context {
+    Command command;
+    std::string path;
+  };
+
+  Error(ErrorKind kind, Form form) noexcept : kind_(kind), form_(form) {}
+  Error(ErrorKind kind, Form form, std::string subject, std::string value = {},
+        std::string detail = {})
+      : kind_(kind),
+        form_(form),
+        subject_(std::move(subject)),
+        value_(std::move(value)),
+        detail_(std::move(detail)) {}
+
+  std::string layout(std::string reason, const Style& style) const;
 
   ErrorKind kind_;
-  std::string reason_;
-  std::string message_;
+  Form form_;
+  bool value_tip_ = false;
+  std::string subject_;  // the argument, word or name concerned
+  std::string value_;    // the value given
+  std::string detail_;   // what was expected, the other argument, or the reason itself
+  std::vector<std::string> list_;
+  std::optional<Context> context_;
 };
 
 }  // namespace vesk::args

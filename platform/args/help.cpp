@@ -11,6 +11,14 @@ namespace detail {
 
 std::string value_name(const Arg& arg) {
   if (!arg.value_name().empty()) return std::string(arg.value_name());
+  if (!arg.choices().empty()) {
+    std::string joined;
+    for (std::string_view choice : arg.choices()) {
+      if (!joined.empty()) joined += '|';
+      joined += choice;
+    }
+    return joined;
+  }
   std::string name(arg.id());
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -30,11 +38,23 @@ std::string display(const Arg& arg) {
   return out;
 }
 
+std::string expected(const Arg& arg) {
+  const auto choices = arg.choices();
+  if (!choices.empty()) {
+    std::string out;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      if (i != 0) out += i + 1 == choices.size() ? " or " : ", ";
+      out += choices[i];
+    }
+    return out;
+  }
+  return "a whole number from " + std::to_string(arg.min()) + " to " + std::to_string(arg.max());
+}
+
 }  // namespace detail
 
 namespace {
 
-constexpr std::size_t kWidth = 100;        // lines are wrapped to this many columns
 constexpr std::size_t kMinTextWidth = 30;  // below this, descriptions go on their own lines
 constexpr std::size_t kNextLineIndent = 10;
 
@@ -75,12 +95,13 @@ struct Row {
   std::string text;
 };
 
-void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows) {
+void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
+                    std::size_t width) {
   if (rows.empty()) return;
   std::size_t spec_width = 0;
   for (const Row& r : rows) spec_width = std::max(spec_width, columns(r.spec));
   const std::size_t text_col = 2 + spec_width + 2;
-  const bool next_line = kWidth < text_col + kMinTextWidth;
+  const bool next_line = width < text_col + kMinTextWidth;
   out += '\n';
   out += title;
   out += ":\n";
@@ -91,10 +112,10 @@ void append_section(std::string& out, std::string_view title, const std::vector<
       if (next_line) {
         out += '\n';
         out.append(kNextLineIndent, ' ');
-        append_wrapped(out, r.text, kNextLineIndent, kWidth - kNextLineIndent);
+        append_wrapped(out, r.text, kNextLineIndent, width - kNextLineIndent);
       } else {
         out.append(text_col - 2 - columns(r.spec), ' ');
-        append_wrapped(out, r.text, text_col, kWidth - text_col);
+        append_wrapped(out, r.text, text_col, width - text_col);
       }
     }
     out += '\n';
@@ -118,7 +139,7 @@ bool has_own_help_subcommand(const Command& command) {
 
 }  // namespace
 
-std::string render_usage(const Command& command, std::string_view path) {
+std::string render_usage(const Command& command, std::string_view path, const Style&) {
   std::string out = "Usage: ";
   out += path;
   const auto args = command.args();
@@ -134,15 +155,15 @@ std::string render_usage(const Command& command, std::string_view path) {
   return out;
 }
 
-std::string render_help(const Command& command, std::string_view path) {
+std::string render_help(const Command& command, std::string_view path, const Style& style) {
   std::string out;
   const std::string_view about =
       command.long_about().empty() ? command.about() : command.long_about();
   if (!about.empty()) {
-    append_wrapped(out, about, 0, kWidth);
+    append_wrapped(out, about, 0, style.width);
     out += "\n\n";
   }
-  out += render_usage(command, path);
+  out += render_usage(command, path, style);
   out += '\n';
 
   if (!command.subcommands().empty()) {
@@ -152,7 +173,7 @@ std::string render_help(const Command& command, std::string_view path) {
     if (!has_own_help_subcommand(command))
       rows.push_back(
           {std::string(detail::help_command.name()), std::string(detail::help_command.about())});
-    append_section(out, "Commands", rows);
+    append_section(out, "Commands", rows, style.width);
   }
 
   std::vector<Row> positionals;
@@ -172,8 +193,8 @@ std::string render_help(const Command& command, std::string_view path) {
   }
   options.push_back({"-h, --help", "Print help"});
   if (!command.version().empty()) options.push_back({"-V, --version", "Print version"});
-  append_section(out, "Arguments", positionals);
-  append_section(out, "Options", options);
+  append_section(out, "Arguments", positionals, style.width);
+  append_section(out, "Options", options, style.width);
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 namespace vesk::checks {
 
 enum class Format : std::uint8_t { pretty, terse, json };
+
+inline constexpr std::string_view kFormatChoices[] = {"pretty", "terse", "json"};
+constexpr std::span<const std::string_view> choices_of(Format) noexcept { return kFormatChoices; }
 
 enum class Status : std::uint8_t { ok, failed, ignored };
 

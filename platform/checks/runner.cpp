@@ -223,25 +223,29 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     }
   }
 
-  std::variant<Options, OptionsExit> parsed = parse_options(argv);
-  if (const OptionsExit* exit = std::get_if<OptionsExit>(&parsed)) {
-    detail::Writer& sink = exit->to_stdout ? out : err;
-    sink.write(exit->message);
-    if (!exit->message.empty() && exit->message.back() != '\n') sink.write("\n");
+  args::Result<Options> parsed = parse_options(argv);
+  if (!parsed) {
+    // Help goes to standard output with status 0; a bad option is refused on standard error.
+    const args::Error& error = parsed.error();
+    detail::Writer& sink = error.is_informational() ? out : err;
+    const std::string message = error.message();
+    sink.write(message);
+    if (!message.empty() && message.back() != '\n') sink.write("\n");
     sink.flush();
-    if (exit->to_stdout && out.failed()) return write_failure(out, err);
-    return exit->status;
+    if (!error.is_informational()) return kFailedStatus;
+    return out.failed() ? write_failure(out, err) : 0;
   }
-  const Options& options = std::get<Options>(parsed);
+  const Options& options = *parsed;
   const Selection selection = select_checks(registry, options);
 
   if (options.list) {
-    write_list(selection, options.format, out);
+    write_list(selection, options.report_format(), out);
     return out.failed() ? write_failure(out, err) : 0;
   }
 
   const unsigned threads = thread_count(options);
-  const ReportStyle style{options.format, use_color(options.color, io.out), options.show_output,
+  const ReportStyle style{options.report_format(), use_color(options.color_choice(), io.out),
+                          options.show_output,
                           threads > 1};
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};

@@ -27,7 +27,7 @@ Selection select_checks(std::span<const CheckEntry* const> registry, const Optio
     }
     if (matches_any(entry->name, options.skip, options.exact)) continue;
     bool ignore = entry->ignore;
-    switch (options.run_ignored) {
+    switch (options.run_ignored()) {
       case RunIgnored::no:
         break;
       case RunIgnored::only:

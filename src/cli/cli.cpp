@@ -1,24 +1,15 @@
 #include "cli/cli.hpp"
 
-#include <array>
-
 #include "args/parse.hpp"
+#include "args/validate.hpp"
+#include "cli/grammar/root.hpp"
 
 namespace vesk::cli {
 
-namespace {
-
-constexpr std::string_view program = "vesk";
-constexpr std::array<args::Group, 1> root_group = {args::Group("Cli")};
-
-}  // namespace
+static_assert(args::validate<grammar::root>());
 
 args::Command Cli::build_command() {
-  return Commands::add_commands(args::Command(program).groups(root_group))
-      .about("Redeved vesk messaging for Claude Code")
-      .long_about({})
-      .version("1.11.10")
-      .arg_required_else_help();
+  return args::declare<grammar::root>();
 }
 
 args::Result<Cli> Cli::parse_args(std::span<const std::string_view> argv) {
@@ -27,21 +18,36 @@ args::Result<Cli> Cli::parse_args(std::span<const std::string_view> argv) {
   if (!matches) return std::move(matches).error();
   auto cli = from_matches(*matches);
   if (!cli) {
-    // Conversion errors are bare; lay them out like the parser's own, under the root's usage.
-    const std::string_view bin = argv.empty() ? program : args::program_name(argv[0], program);
-    return cli.error().rendered(build_command(), bin);
+    // Lay conversion errors out like the parser's own, under a fresh root's usage.
+    const std::string_view bin =
+        argv.empty() ? root.name() : args::program_name(argv[0], root.name());
+    return std::move(cli).error().at(build_command(), std::string(bin));
   }
   return cli;
 }
 
 args::Result<Cli> Cli::from_matches(args::Matches& matches) {
-  Cli cli;
-  if (const auto name = matches.subcommand_name(); name && Commands::has_command(*name)) {
-    auto command = Commands::from_matches(matches);
-    if (!command) return std::move(command).error();
-    cli.command = std::move(command).value();
-  }
-  return cli;
+  return args::convert<grammar::root>(matches);
+}
+
+bool Commands::has_command(std::string_view name) noexcept {
+  return grammar::top_level::table.contains(name);
+}
+
+args::Command Commands::add_commands(args::Command parent) {
+  return parent.subcommands(grammar::top_level::table.commands);
+}
+
+args::Result<Commands> Commands::from_matches(args::Matches& matches) {
+  return grammar::top_level::table.from_matches(matches);
+}
+
+args::Command LiveCommands::add_commands(args::Command live) {
+  return live.subcommands(grammar::live::table.commands);
+}
+
+args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {
+  return grammar::live::table.from_matches(matches);
 }
 
 }  // namespace vesk::cli

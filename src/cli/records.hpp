@@ -80,7 +80,9 @@ struct LiveCommands {
   using Variant =
       std::variant<Start, Stop, List, Commune, PulseWait, ListPsyches, PsycheDownload, ClearPsyche,
                    SuppressDrift, Revive, BootSpine, Signoff, AmendSignoff, Fork, PickSpec>;
-  Variant value;
+  // Initialised from a record rather than by default: inside this struct the records' member
+  // initialisers are not yet seen, so the variant takes `Start` for not default-constructible.
+  Variant value{Start{}};
 
   /// `live` with its 15 subcommands attached, in declaration order.
   static args::Command add_commands(args::Command live);

@@ -2,55 +2,20 @@
 // The textual form of records and their values, as failure messages and tools show them:
 // `Send { target: "target", from: Some("from"), reply_to: None, deferred: false }`.
 
-#include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "args/render.hpp"
 #include "cli/records.hpp"
 
 namespace vesk::cli {
 
-/// Text in double quotes, with every character a reader could miss spelled out.
-void render_to(std::string& out, std::string_view text);
-void render_to(std::string& out, const std::string& text);
-void render_to(std::string& out, const char* text);
-/// A path renders like text; bytes that are not UTF-8 render as `\xhh`.
-void render_to(std::string& out, const std::filesystem::path& path);
-void render_to(std::string& out, bool value);
-void render_to(std::string& out, std::uint64_t value);
-void render_to(std::string& out, std::uint32_t value);
 void render_to(std::string& out, const Commands& command);
 void render_to(std::string& out, const LiveCommands& command);
-
-/// `Some(value)` or `None`.
-template <class T>
-void render_to(std::string& out, const std::optional<T>& value) {
-  if (!value) {
-    out += "None";
-    return;
-  }
-  out += "Some(";
-  render_to(out, *value);
-  out += ')';
-}
-
-/// `[a, b]`, `[]` when empty.
-template <class T>
-void render_to(std::string& out, const std::vector<T>& values) {
-  out += '[';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i != 0) out += ", ";
-    render_to(out, values[i]);
-  }
-  out += ']';
-}
 
 /// The rendering of any record or value above.
 template <class T>
 std::string render(const T& value) {
+  using args::render_to;
   std::string out;
   render_to(out, value);
   return out;

@@ -39,7 +39,7 @@ TEST(Error, EveryKindHasAStableNameAndAnExitCode) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(to_string(c.kind), c.name);
-    const Error error = Error::make(c.kind, "x");
+    const Error error = Error::custom(c.kind, "x");
     EXPECT_EQ(error.exit_code(), c.exit_code) << c.name;
     EXPECT_EQ(error.is_informational(), c.exit_code == 0) << c.name;
   }
@@ -128,35 +128,78 @@ TEST(Error, MessagesQuotingInvalidBytesStayValidUtf8) {
   }
 }
 
-TEST(Error, MakeIsBareUntilRenderedAgainstACommand) {
+TEST(Error, AnErrorShowsTheUsageOfTheCommandItWasMetAt) {
   const Command& add = toy::sub(kTool, "add");
-  const Error bare = Error::make(ErrorKind::unknown_argument, "something went wrong");
-  EXPECT_EQ(bare.message(), "something went wrong");
+  const Error bare = Error::custom(ErrorKind::unknown_argument, "something went wrong");
+  EXPECT_EQ(bare.message(), "error: something went wrong\n");
   EXPECT_EQ(bare.reason(), "something went wrong");
 
-  const Error laid_out = bare.rendered(add, "tool add");
+  const Error laid_out = Error(bare).at(add, "tool add");
   EXPECT_EQ(laid_out.kind(), ErrorKind::unknown_argument);
   EXPECT_EQ(laid_out.reason(), "something went wrong");
+  EXPECT_EQ(laid_out.path(), "tool add");
   EXPECT_EQ(laid_out.message(),
             "error: something went wrong\n\nUsage: tool add [OPTIONS] <NAME> [MODE]\n\n"
             "For more information, try '--help'.\n");
 
-  // Rendering again lays out the reason anew, not the laid-out message.
-  EXPECT_EQ(laid_out.rendered(kTool, "tool").message(),
+  // Met again elsewhere, it shows the usage of the new command only.
+  EXPECT_EQ(Error(laid_out).at(kTool, "tool").message(),
             "error: something went wrong\n\nUsage: tool [OPTIONS] [COMMAND]\n\n"
             "For more information, try '--help'.\n");
 
-  // Help and version texts are shown as they are.
+  // Help and version texts of the caller's own are shown as they are.
   for (ErrorKind kind :
        {ErrorKind::help_shown, ErrorKind::version_shown, ErrorKind::help_on_missing_arguments}) {
-    EXPECT_EQ(Error::make(kind, "text\n").rendered(add, "tool add").message(), "text\n")
+    EXPECT_EQ(Error::custom(kind, "text\n").at(add, "tool add").message(), "text\n")
         << to_string(kind);
   }
 }
 
+TEST(Error, TheNamedConstructorsKeepTheirPieces) {
+  // Each names what went wrong in its own words, with the argument as help shows it.
+  struct Case {
+    Error error;
+    ErrorKind kind;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {Error::conflict("--left", "--right"), ErrorKind::argument_conflict,
+       "the argument '--left' cannot be used with '--right'"},
+      {Error::invalid_value("--count <COUNT>", "x\xFF", "a whole number from 0 to 9"),
+       ErrorKind::value_validation,
+       "invalid value 'x\xEF\xBF\xBD' for '--count <COUNT>': expected a whole number from 0 to 9"},
+      {Error::missing_value("--tag <TAG>"), ErrorKind::missing_value,
+       "a value is required for '--tag <TAG>' but none was supplied"},
+      {Error::unexpected_value("--force", "1"), ErrorKind::too_many_values,
+       "unexpected value '1' for '--force' found; no more were expected"},
+      {Error::repeated("--limit <LIMIT>"), ErrorKind::repeated_argument,
+       "the argument '--limit <LIMIT>' cannot be used multiple times"},
+      {Error::missing_required({"<NAME>", "--url <URL>"}), ErrorKind::missing_required_argument,
+       "the following required arguments were not provided:\n  <NAME>\n  --url <URL>"},
+      {Error::unknown_argument("-x", true), ErrorKind::unknown_argument,
+       "unexpected argument '-x' found\n\n  tip: to pass '-x' as a value, use '-- -x'"},
+      {Error::invalid_subcommand("nope"), ErrorKind::invalid_subcommand,
+       "unrecognized subcommand 'nope'"},
+      {Error::no_subcommand(), ErrorKind::missing_subcommand,
+       "a subcommand is required but one was not provided"},
+      {Error::unrecognized_subcommand("nope"), ErrorKind::invalid_subcommand,
+       "the subcommand 'nope' wasn't recognized"},
+      {Error::missing_argument("id"), ErrorKind::missing_required_argument,
+       "the following required argument was not provided: id"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error.kind(), c.kind) << c.reason;
+    EXPECT_EQ(c.error.reason(), c.reason);
+  }
+  // The missing subcommand names the command it was met at, known once it is.
+  EXPECT_EQ(Error::missing_subcommand({"show", "prune"}).at(kTool, "tool remote").reason(),
+            "'tool remote' requires a subcommand but one was not provided\n"
+            "  [subcommands: show, prune, help]");
+}
+
 TEST(Error, DebugStringIsOneLine) {
-  const Error error = Error::make(ErrorKind::missing_value, "no \"value\"\tgiven")
-                          .rendered(toy::sub(kTool, "secret"), "tool secret");
+  const Error error = Error::custom(ErrorKind::missing_value, "no \"value\"\tgiven")
+                          .at(toy::sub(kTool, "secret"), "tool secret");
   EXPECT_EQ(error.debug_string(),
             "Error { kind: missing_value, message: \"error: no \\\"value\\\"\\tgiven\\n\\n"
             "Usage: tool secret\\n\\nFor more information, try '--help'.\\n\" }");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "args/args.hpp"
+#include "args/validate.hpp"
 
 namespace vesk::args::toy {
 
@@ -26,16 +27,16 @@ inline constexpr Arg kAddArgs[] = {
         .long_name("force")
         .short_name('f')
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .conflicts_with("dry")
         .help("Overwrite"),
     Arg("dry")
         .long_name("dry")
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .help("Only show what would change"),
     Arg("message").long_name("message").short_name('m').help("Note to attach"),
-    Arg("tag").long_name("tag").action(Action::append).help("Label (repeatable)"),
+    Arg("tag").long_name("tag").multiple().help("Label (repeatable)"),
 };
 
 inline constexpr Arg kRunArgs[] = {
@@ -43,7 +44,7 @@ inline constexpr Arg kRunArgs[] = {
     Arg("force")
         .long_name("force")
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .help("Run even if busy"),
     Arg("words").trailing().help("Words to run"),
 };
@@ -62,7 +63,7 @@ inline constexpr Arg kRemoteArgs[] = {
     Arg("verbose")
         .long_name("verbose")
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .help("Say more"),
 };
 
@@ -72,12 +73,12 @@ inline constexpr Arg kPickArgs[] = {
     Arg("left")
         .long_name("left")
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .help("Take the left side"),
     Arg("right")
         .long_name("right")
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .help("Take the right side"),
 };
 
@@ -115,7 +116,7 @@ inline constexpr Arg kToolArgs[] = {
         .long_name("quiet")
         .short_name('q')
         .kind(ValueKind::flag)
-        .action(Action::set_true)
+
         .help("Print less"),
 };
 
@@ -126,7 +127,8 @@ inline constexpr Command kTool = Command("tool")
                                      .subcommands(kToolCommands)
                                      .arg_required_else_help();
 
-// The whole tree is built at compile time, with either compiler.
+// The whole tree is built, and checked, at compile time, with either compiler.
+static_assert(validate(kTool));
 static_assert(kTool.find_subcommand("a")->find_arg("force")->conflict() == "dry");
 
 inline const Command& sub(const Command& parent, std::string_view name) {
@@ -189,7 +191,7 @@ inline std::string render(Matches& m) {
     if (values.empty()) continue;
     std::string joined;
     for (std::size_t i = 0; i < values.size(); ++i) joined += (i == 0 ? "" : ",") + values[i];
-    const bool list = arg.is_multiple() || arg.action() == Action::append;
+    const bool list = arg.is_multiple();
     put(std::string(id) + "=" + (list ? "[" + joined + "]" : joined));
   }
   if (auto sub = m.remove_subcommand()) {

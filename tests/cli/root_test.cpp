@@ -221,13 +221,13 @@ TEST(Conversion, MissingSubcommandIsATypedError) {
   const auto commands = Commands::from_matches(top);
   ASSERT_FALSE(commands);
   EXPECT_EQ(commands.error().kind(), ErrorKind::missing_subcommand);
-  EXPECT_EQ(commands.error().message(), "a subcommand is required but one was not provided");
+  EXPECT_EQ(commands.error().reason(), "a subcommand is required but one was not provided");
 
   args::Matches live(*root.find_subcommand("live"));
   const auto live_commands = LiveCommands::from_matches(live);
   ASSERT_FALSE(live_commands);
   EXPECT_EQ(live_commands.error().kind(), ErrorKind::missing_subcommand);
-  EXPECT_EQ(live_commands.error().message(), "a subcommand is required but one was not provided");
+  EXPECT_EQ(live_commands.error().reason(), "a subcommand is required but one was not provided");
 
   // Cli itself treats no subcommand as no command.
   const auto cli = Cli::from_matches(top);

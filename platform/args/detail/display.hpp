@@ -9,13 +9,18 @@
 
 namespace vesk::args::detail {
 
-/// The value name shown for `arg`: the declared one, else the id in upper case.
+/// The placeholder shown for `arg`'s value: the declared value name, else the allowed values
+/// joined by `|`, else the id in upper case.
 std::string value_name(const Arg& arg);
 
 /// `--long <NAME>`, `--flag`, `-s <NAME>`, `<NAME>`, `[NAME]` or `[NAME]...`.
 std::string display(const Arg& arg);
 
-inline constexpr Arg help_topics[] = {Arg("command").value_name("COMMAND").one_or_more()};
+/// What a value of `arg` must be, after "expected ": `a whole number from 0 to 9`, or the
+/// allowed values (`pretty, terse or json`).
+std::string expected(const Arg& arg);
+
+inline constexpr Arg help_topics[] = {Arg("command").value_name("COMMAND").multiple()};
 
 /// The `help` subcommand every command with subcommands gets, as help shows it.
 inline constexpr Command help_command =

@@ -1,0 +1,606 @@
+#pragma once
+// Records bound to declarations. A record type is declared once, as a row per member that
+// binds the member to its argument; the command declaration, the conversion from matches and
+// the rendering all follow from those rows.
+//
+//   struct Send { std::string target; std::optional<std::string> from; bool deferred = false; };
+//
+//   inline constexpr auto send =
+//       args::record<Send>("send")
+//           .about("Send a message")
+//           .fields(args::positional(&Send::target, "target"),
+//                   args::positional(&Send::from, "from"),
+//                   args::option(&Send::deferred, "deferred").help("Spool only"));
+//
+// The member's type alone decides what kind of argument it is (`FieldType`): `std::string`
+// and the integers are required unless defaulted, `std::optional<T>` may be absent, `bool` is
+// a flag, `std::vector<T>` a list, an enum with `choices_of` a choice among names. A member
+// that holds a set of records (`args::subcommands`) makes the record's command take those
+// records as subcommands. A set is a struct holding `std::variant<Records...> value`, and its
+// table (`args::Table`) names one declared record per alternative, in order.
+//
+// Schemas, and the tables that list them, must be variables with static storage (`inline
+// constexpr` at namespace scope): the declarations hold views into them.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "args/argument.hpp"
+#include "args/command.hpp"
+#include "args/error.hpp"
+#include "args/group.hpp"
+#include "args/matches.hpp"
+#include "args/parse.hpp"
+#include "args/render.hpp"
+#include "args/result.hpp"
+#include "args/value.hpp"
+
+namespace vesk::args {
+
+// ---------------------------------------------------------------------------------------------
+// Field types: what a member of each type is as an argument, and how it is read back.
+
+/// `FieldType<T>`: `kind`, `multiple` (a list), `required` (must be given unless defaulted)
+/// and `read` (from the matches into the member; false when a value that must be there is
+/// not). No definition: a member of this type cannot be bound to an argument.
+template <class T>
+struct FieldType;
+
+template <class T>
+concept Value = requires {
+  ValueType<T>::kind;
+};
+
+namespace detail {
+
+template <class T>
+constexpr std::span<const std::string_view> choices_for() noexcept {
+  if constexpr (requires { ValueType<T>::choices; })
+    return ValueType<T>::choices;
+  else
+    return {};
+}
+
+}  // namespace detail
+
+/// One value that must be there (a flag always is: false unless given).
+template <Value T>
+struct FieldType<T> {
+  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool multiple = false;
+  static constexpr bool required = kind != ValueKind::flag;
+  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
+  static bool read(Matches& matches, std::size_t arg, T& out) {
+    std::optional<T> value = matches.remove_one_at<T>(arg);
+    if (!value) return false;
+    out = std::move(*value);
+    return true;
+  }
+};
+
+/// One value or none.
+template <Value T>
+struct FieldType<std::optional<T>> {
+  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool multiple = false;
+  static constexpr bool required = false;
+  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
+  static bool read(Matches& matches, std::size_t arg, std::optional<T>& out) {
+    out = matches.remove_one_at<T>(arg);
+    return true;
+  }
+};
+
+/// Any number of values, in command-line order.
+template <Value T>
+struct FieldType<std::vector<T>> {
+  static_assert(ValueType<T>::kind != ValueKind::flag, "a list of flags means nothing");
+  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool multiple = true;
+  static constexpr bool required = false;
+  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
+  static bool read(Matches& matches, std::size_t arg, std::vector<T>& out) {
+    out = matches.remove_many_at<T>(arg);
+    return true;
+  }
+};
+
+namespace detail {
+
+/// A short name computed at compile time and kept by value, since no literal holds it.
+struct Name {
+  char text[40] = {};
+  std::size_t size = 0;
+
+  constexpr std::string_view view() const noexcept { return {text, size}; }
+  constexpr void push(char c) {
+    if (size == sizeof text) throw "a derived name is longer than 40 characters";
+    text[size++] = c;
+  }
+};
+
+/// `session_id` → `session-id`: a long option from an id.
+constexpr Name hyphenated(std::string_view id) {
+  Name name;
+  for (char c : id) name.push(c == '_' ? '-' : c);
+  return name;
+}
+
+/// `cleanup-session` → `CleanupSession`, `_echo-commune` → `EchoCommune`: a record's name.
+constexpr Name upper_camel(std::string_view command) {
+  Name name;
+  bool start = true;
+  for (char c : command) {
+    if (c == '-' || c == '_') {
+      start = true;
+      continue;
+    }
+    name.push(start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    start = false;
+  }
+  return name;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Rows.
+
+/// A row that binds a member to an argument. Its settings are those of `Arg`, but for the
+/// kind, multiplicity and requirement, which the member's type decides.
+template <class Record, class T>
+class Field {
+  // Defined ahead of the setters: clang 14 cannot evaluate them at compile time otherwise.
+  template <class F>
+  constexpr Field with(F f) const {
+    Field copy = *this;
+    copy.arg_ = f(arg_);
+    return copy;
+  }
+
+ public:
+  using Type = FieldType<T>;
+  using record_type = Record;
+
+  constexpr Field(T Record::*member, std::string_view id, bool named)
+      : member_(member), arg_(id), named_(named) {
+    if (named) long_ = detail::hyphenated(id);
+  }
+
+  [[nodiscard]] constexpr Field help(std::string_view text) const {
+    return with([&](Arg a) { return a.help(text); });
+  }
+  [[nodiscard]] constexpr Field value_name(std::string_view name) const {
+    return with([&](Arg a) { return a.value_name(name); });
+  }
+  [[nodiscard]] constexpr Field default_value(std::string_view text) const {
+    return with([&](Arg a) { return a.default_value(text); });
+  }
+  [[nodiscard]] constexpr Field short_name(char c) const {
+    return with([&](Arg a) { return a.short_name(c); });
+  }
+  /// Replaces the long option derived from the id.
+  [[nodiscard]] constexpr Field long_name(std::string_view name) const {
+    return with([&](Arg a) { return a.long_name(name); });
+  }
+  [[nodiscard]] constexpr Field conflicts_with(std::string_view id) const {
+    return with([&](Arg a) { return a.conflicts_with(id); });
+  }
+  [[nodiscard]] constexpr Field trailing() const {
+    return with([](Arg a) { return a.trailing(); });
+  }
+  [[nodiscard]] constexpr Field choices(std::span<const std::string_view> names) const {
+    return with([&](Arg a) { return a.choices(names); });
+  }
+  [[nodiscard]] constexpr Field at_least(std::uint64_t n) const {
+    return with([&](Arg a) { return a.at_least(n); });
+  }
+
+  constexpr T Record::*member() const noexcept { return member_; }
+  constexpr std::string_view id() const noexcept { return arg_.id(); }
+
+  /// The argument this row declares. Its long option may be a view into the row itself: ask
+  /// the row in static storage.
+  constexpr Arg arg() const noexcept {
+    Arg a = arg_.kind(Type::kind)
+                .multiple(Type::multiple || arg_.is_trailing())
+                .required(Type::required && !arg_.has_default());
+    if (a.choices().empty() && !Type::choices.empty()) a = a.choices(Type::choices);
+    if (named_ && a.long_name().empty()) a = a.long_name(long_.view());
+    return a;
+  }
+
+ private:
+  T Record::*member_;
+  Arg arg_;
+  bool named_;
+  detail::Name long_;
+};
+
+/// A positional argument; positionals are numbered in declaration order.
+template <class Record, class T>
+constexpr Field<Record, T> positional(T Record::*member, std::string_view id) {
+  return {member, id, false};
+}
+
+/// A named argument: `--` and the id with `_` as `-` (`reply_to` → `--reply-to`).
+template <class Record, class T>
+constexpr Field<Record, T> option(T Record::*member, std::string_view id) {
+  return {member, id, true};
+}
+
+/// A row that binds a member holding one record of a set (or none, for `std::optional`) to the
+/// set's table: the records become the command's subcommands.
+template <class Record, class T, class Table>
+class Nested {
+ public:
+  using record_type = Record;
+  using table = Table;
+  static constexpr bool optional = !std::is_same_v<T, typename Table::set_type>;
+  static_assert(std::is_same_v<T, typename Table::set_type> ||
+                    std::is_same_v<T, std::optional<typename Table::set_type>>,
+                "a subcommand member holds the table's set, or an optional one");
+
+  constexpr Nested(T Record::*member, std::string_view id) : member_(member), id_(id) {}
+
+  constexpr T Record::*member() const noexcept { return member_; }
+  constexpr std::string_view id() const noexcept { return id_; }
+
+ private:
+  T Record::*member_;
+  std::string_view id_;
+};
+
+/// The member that holds the chosen subcommand's record; `table` lists the records.
+template <class Record, class T, class Table>
+constexpr Nested<Record, T, Table> subcommands(T Record::*member, std::string_view id,
+                                               const Table&) {
+  return {member, id};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schemas.
+
+/// A record's command: its settings and its rows, in the order of the record's members.
+template <class Record, class... Rows>
+class Schema {
+  template <class F>
+  constexpr Schema with(F f) const {
+    Schema copy = *this;
+    f(copy);
+    return copy;
+  }
+
+ public:
+  using record_type = Record;
+  static constexpr std::size_t row_count = sizeof...(Rows);
+
+  constexpr Schema(std::string_view name, std::tuple<Rows...> rows = {})
+      : name_(name), variant_(detail::upper_camel(name)), rows_(rows) {}
+
+  [[nodiscard]] constexpr Schema about(std::string_view text) const {
+    return with([&](Schema& s) { s.about_ = text; });
+  }
+  /// Another name that selects the command; never shown in help.
+  [[nodiscard]] constexpr Schema alias(std::string_view name) const {
+    return with([&](Schema& s) { s.alias_ = name; });
+  }
+  /// Left out of help; parses like any other command.
+  [[nodiscard]] constexpr Schema hidden() const {
+    return with([](Schema& s) { s.hidden_ = true; });
+  }
+  /// Adds `-V`/`--version` to this command.
+  [[nodiscard]] constexpr Schema version(std::string_view text) const {
+    return with([&](Schema& s) { s.version_ = text; });
+  }
+  /// With nothing after the command, the parse ends with its help.
+  [[nodiscard]] constexpr Schema arg_required_else_help() const {
+    return with([](Schema& s) { s.else_help_ = true; });
+  }
+  /// The record's name in renderings and of its group; by default the command's name in
+  /// upper camel case.
+  [[nodiscard]] constexpr Schema variant(std::string_view name) const {
+    return with([&](Schema& s) {
+      s.variant_ = {};
+      for (char c : name) s.variant_.push(c);
+    });
+  }
+  /// The rows, one per member of the record, in member order.
+  template <class... Fields>
+  [[nodiscard]] constexpr Schema<Record, Fields...> fields(Fields... rows) const {
+    static_assert((std::is_same_v<typename Fields::record_type, Record> && ...),
+                  "every row binds a member of this record");
+    Schema<Record, Fields...> out(name_, std::tuple<Fields...>(rows...));
+    out.about_ = about_;
+    out.alias_ = alias_;
+    out.version_ = version_;
+    out.hidden_ = hidden_;
+    out.else_help_ = else_help_;
+    out.variant_ = variant_;
+    return out;
+  }
+
+  constexpr std::string_view name() const noexcept { return name_; }
+  constexpr std::string_view about_text() const noexcept { return about_; }
+  constexpr std::string_view alias_name() const noexcept { return alias_; }
+  constexpr std::string_view version_text() const noexcept { return version_; }
+  constexpr bool is_hidden() const noexcept { return hidden_; }
+  constexpr bool is_arg_required_else_help() const noexcept { return else_help_; }
+  /// A view into the schema itself: ask the schema in static storage.
+  constexpr std::string_view variant_name() const noexcept { return variant_.view(); }
+  constexpr const std::tuple<Rows...>& rows() const noexcept { return rows_; }
+
+ private:
+  template <class, class...>
+  friend class Schema;
+
+  std::string_view name_;
+  std::string_view about_;
+  std::string_view alias_;
+  std::string_view version_;
+  bool hidden_ = false;
+  bool else_help_ = false;
+  detail::Name variant_;
+  std::tuple<Rows...> rows_;
+};
+
+/// The schema of `Record`'s command, named `name`; add rows with `fields`.
+template <class Record>
+constexpr Schema<Record> record(std::string_view name) {
+  return Schema<Record>(name);
+}
+
+namespace detail {
+
+template <class Row>
+constexpr bool is_nested = false;
+template <class Record, class T, class Table>
+constexpr bool is_nested<Nested<Record, T, Table>> = true;
+
+template <const auto& S>
+using schema_t = std::remove_cvref_t<decltype(S)>;
+
+template <const auto& S, std::size_t I>
+using row_t = std::tuple_element_t<I, std::remove_cvref_t<decltype(S.rows())>>;
+
+/// Position of row `I` among the argument rows (the subcommand row declares no argument).
+template <const auto& S, std::size_t I>
+constexpr std::size_t arg_index = []<std::size_t... J>(std::index_sequence<J...>) {
+  return (std::size_t{0} + ... + (is_nested<row_t<S, J>> ? 0 : 1));
+}
+(std::make_index_sequence<I>{});
+
+template <const auto& S>
+constexpr std::size_t arg_count = arg_index<S, schema_t<S>::row_count>;
+
+template <const auto& S>
+constexpr auto nested_flags = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{is_nested<row_t<S, I>>...};
+}
+(std::make_index_sequence<schema_t<S>::row_count>{});
+
+/// The index of the subcommand row, or `row_count` when there is none.
+template <const auto& S>
+constexpr std::size_t nested_index = [] {
+  std::size_t i = 0;
+  while (i < nested_flags<S>.size() && !nested_flags<S>[i]) ++i;
+  return i;
+}();
+
+/// The index of each argument's row.
+template <const auto& S>
+constexpr auto arg_rows = [] {
+  std::array<std::size_t, arg_count<S>> rows{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < nested_flags<S>.size(); ++i)
+    if (!nested_flags<S>[i]) rows[n++] = i;
+  return rows;
+}();
+
+template <const auto& S>
+inline constexpr auto args_of = []<std::size_t... J>(std::index_sequence<J...>) {
+  return std::array<Arg, sizeof...(J)>{std::get<arg_rows<S>[J]>(S.rows()).arg()...};
+}
+(std::make_index_sequence<arg_count<S>>{});
+
+template <const auto& S>
+inline constexpr auto ids_of = [] {
+  std::array<std::string_view, arg_count<S>> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = args_of<S>[i].id();
+  return out;
+}();
+
+/// The group named after the record, listing every argument; it imposes no rule.
+template <const auto& S>
+inline constexpr std::array<Group, 1> group_of = {Group(S.variant_name()).members(ids_of<S>)};
+
+}  // namespace detail
+
+/// The command `S` declares: name, group (when the record has members), arguments, about
+/// text with no long text, alias, hidden, version, help when nothing follows, and the
+/// subcommands of a subcommand member (required unless the member is optional).
+template <const auto& S>
+constexpr Command declare() {
+  Command command(S.name());
+  if constexpr (detail::schema_t<S>::row_count > 0) command = command.groups(detail::group_of<S>);
+  command = command.args(detail::args_of<S>).about(S.about_text()).long_about({});
+  if (!S.alias_name().empty()) command = command.alias(S.alias_name());
+  if (S.is_hidden()) command = command.hidden();
+  if (!S.version_text().empty()) command = command.version(S.version_text());
+  if (S.is_arg_required_else_help()) command = command.arg_required_else_help();
+  constexpr std::size_t nested = detail::nested_index<S>;
+  if constexpr (nested < detail::schema_t<S>::row_count) {
+    using Row = detail::row_t<S, nested>;
+    command = command.subcommands(Row::table::commands).subcommand_required(!Row::optional);
+  }
+  return command;
+}
+
+namespace detail {
+
+template <const auto& S, std::size_t I>
+std::optional<Error> read_row(Matches& matches, typename schema_t<S>::record_type& record) {
+  using Row = row_t<S, I>;
+  const Row& row = std::get<I>(S.rows());
+  auto& member = record.*(row.member());
+  if constexpr (is_nested<Row>) {
+    using Table = typename Row::table;
+    if constexpr (Row::optional) {
+      // No subcommand, or one the table does not know, leaves the member empty.
+      const std::optional<std::string_view> name = matches.subcommand_name();
+      if (!name || !Table::contains(*name)) return std::nullopt;
+    }
+    auto set = Table::from_matches(matches);
+    if (!set) return std::move(set).error();
+    member = std::move(set).value();
+  } else {
+    if (!Row::Type::read(matches, arg_index<S, I>, member))
+      return Error::missing_argument(std::string(row.id()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace detail
+
+/// The record `S` describes, from the matches of its command: each member read in row order.
+/// A value that must be there and is not is an error naming the argument's id (through the
+/// parser this cannot happen).
+template <const auto& S>
+Result<typename detail::schema_t<S>::record_type> convert(Matches& matches) {
+  using Record = typename detail::schema_t<S>::record_type;
+  Record record{};
+  std::optional<Error> error;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((error = error ? std::move(error) : detail::read_row<S, I>(matches, record)), ...);
+  }
+  (std::make_index_sequence<detail::schema_t<S>::row_count>{});
+  if (error) return std::move(*error);
+  return record;
+}
+
+/// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
+template <const auto& S>
+void render_record(std::string& out, const typename detail::schema_t<S>::record_type& record) {
+  out += S.variant_name();
+  if constexpr (detail::schema_t<S>::row_count > 0) {
+    out += " { ";
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (
+          [&] {
+            using Row = detail::row_t<S, I>;
+            const Row& row = std::get<I>(S.rows());
+            if (I != 0) out += ", ";
+            out += row.id();
+            out += ": ";
+            const auto& value = record.*(row.member());
+            if constexpr (detail::is_nested<Row>) {
+              if constexpr (Row::optional) {
+                if (!value) {
+                  out += "None";
+                } else {
+                  out += "Some(";
+                  Row::table::render(out, *value);
+                  out += ')';
+                }
+              } else {
+                Row::table::render(out, value);
+              }
+            } else {
+              render_to(out, value);
+            }
+          }(),
+          ...);
+    }
+    (std::make_index_sequence<detail::schema_t<S>::row_count>{});
+    out += " }";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables.
+
+/// The records of `Set` (a struct holding `std::variant<...> value`), one schema per
+/// alternative, in order. The records' commands are declared in static storage.
+template <class Set, const auto&... Records>
+struct Table {
+  using set_type = Set;
+  using variant_type = decltype(Set::value);
+  static_assert(sizeof...(Records) == std::variant_size_v<variant_type>,
+                "one record per alternative of the set");
+  static_assert(std::is_default_constructible_v<Set>,
+                "a set must be default-constructible; when its records are declared inside it, "
+                "initialise its variant from its first record: `Variant value{First{}};`");
+
+  static constexpr std::array<Command, sizeof...(Records)> commands = {declare<Records>()...};
+
+  /// True exactly for the declared names (not aliases).
+  static constexpr bool contains(std::string_view name) noexcept {
+    for (const Command& command : commands)
+      if (command.name() == name) return true;
+    return false;
+  }
+
+  /// The record of the chosen subcommand, taken out of `matches`.
+  static Result<Set> from_matches(Matches& matches) {
+    std::optional<SubcommandMatches> sub = matches.remove_subcommand();
+    if (!sub) return Error::no_subcommand();
+    for (std::size_t i = 0; i < commands.size(); ++i)
+      if (commands[i].name() == sub->name) return converters[i](sub->matches);
+    return Error::unrecognized_subcommand(std::string(sub->name));
+  }
+
+  static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }
+
+ private:
+  template <std::size_t I, const auto& S>
+  static Result<Set> convert_as(Matches& matches) {
+    static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
+                                 std::variant_alternative_t<I, variant_type>>,
+                  "the table lists the records in the order of the set's alternatives");
+    auto record = convert<S>(matches);
+    if (!record) return std::move(record).error();
+    return Set{variant_type(std::in_place_index<I>, std::move(record).value())};
+  }
+
+  template <std::size_t I, const auto& S>
+  static void render_as(std::string& out, const Set& set) {
+    render_record<S>(out, std::get<I>(set.value));
+  }
+
+  static constexpr auto converters = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Result<Set> (*)(Matches&), sizeof...(I)>{&convert_as<I, Records>...};
+  }
+  (std::index_sequence_for<decltype(Records)...>{});
+
+  static constexpr auto renderers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<void (*)(std::string&, const Set&), sizeof...(I)>{&render_as<I, Records>...};
+  }
+  (std::index_sequence_for<decltype(Records)...>{});
+};
+
+/// Parses `argv` into the record `Root` describes: match against its command, convert the
+/// matches, and lay a conversion error out against a fresh declaration of the root.
+template <const auto& Root>
+Result<typename detail::schema_t<Root>::record_type> parse_record(
+    std::span<const std::string_view> argv) {
+  const Command root = declare<Root>();
+  Result<Matches> matches = parse(root, argv);
+  if (!matches) return std::move(matches).error();
+  auto record = convert<Root>(*matches);
+  if (!record) {
+    const std::string_view program =
+        argv.empty() ? root.name() : program_name(argv[0], root.name());
+    return std::move(record).error().at(declare<Root>(), std::string(program));
+  }
+  return record;
+}
+
+}  // namespace vesk::args
