@@ -50,14 +50,19 @@ Error Error::version(const Command& command, std::string program) {
   return Error(ErrorKind::version_shown, Form::version).at(command, std::move(program));
 }
 
-Error Error::unknown_argument(std::string word, bool value_tip) {
-  Error e(ErrorKind::unknown_argument, Form::unknown_argument, std::move(word));
+Error Error::unknown_argument(std::string word, std::string similar, bool value_tip) {
+  Error e(ErrorKind::unknown_argument, Form::unknown_argument, std::move(word), {},
+          std::move(similar));
   e.value_tip_ = value_tip;
   return e;
 }
 
-Error Error::invalid_subcommand(std::string word) {
-  return {ErrorKind::invalid_subcommand, Form::invalid_subcommand, std::move(word)};
+Error Error::invalid_subcommand(std::string word, std::string similar) {
+  return {ErrorKind::invalid_subcommand,
+          Form::invalid_subcommand,
+          std::move(word),
+          {},
+          std::move(similar)};
 }
 
 Error Error::missing_required(std::vector<std::string> arguments) {
@@ -139,13 +144,18 @@ std::string Error::reason() const {
       return message();
     case Form::unknown_argument: {
       std::string text = "unexpected argument " + quote(subject_) + " found";
-      if (value_tip_)
+      if (!detail_.empty())
+        text += "\n\n  tip: a similar argument exists: '" + detail_ + "'";
+      else if (value_tip_)
         text += "\n\n  tip: to pass " + quote(subject_) + " as a value, use '-- " +
                 text::lossy(subject_) + "'";
       return text;
     }
-    case Form::invalid_subcommand:
-      return "unrecognized subcommand " + quote(subject_);
+    case Form::invalid_subcommand: {
+      std::string text = "unrecognized subcommand " + quote(subject_);
+      if (!detail_.empty()) text += "\n\n  tip: a similar subcommand exists: '" + detail_ + "'";
+      return text;
+    }
     case Form::missing_required: {
       std::string text = "the following required arguments were not provided:";
       for (const std::string& argument : list_) text += "\n  " + argument;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "args/detail/display.hpp"
+#include "args/detail/suggest.hpp"
 #include "text/utf8.hpp"
 
 namespace vesk::args {
@@ -29,6 +30,30 @@ std::optional<std::uint64_t> read_unsigned(std::string_view text, std::uint64_t 
     value = value * 10 + digit;
   }
   return value;
+}
+
+// `--name` of the declared option nearest to `name` (help and version included); empty when
+// none is near.
+std::string similar_option(const Command& cmd, std::string_view name) {
+  Nearest nearest(name);
+  for (const Arg& a : cmd.args()) nearest.offer(a.long_name());
+  nearest.offer("help");
+  if (!cmd.version().empty()) nearest.offer("version");
+  return nearest.best().empty() ? std::string() : "--" + std::string(nearest.best());
+}
+
+// The visible subcommand nearest to `word` (the help subcommand included); never a hidden one
+// or an alias. Empty when none is near.
+std::string similar_subcommand(const Command& cmd, std::string_view word) {
+  Nearest nearest(word);
+  for (const Command& sub : cmd.subcommands())
+    if (!sub.is_hidden()) nearest.offer(sub.name());
+  if (cmd.find_subcommand(help_command.name()) == nullptr) nearest.offer(help_command.name());
+  return std::string(nearest.best());
+}
+
+Error invalid_subcommand(const Command& cmd, std::string_view word) {
+  return Error::invalid_subcommand(std::string(word), similar_subcommand(cmd, word));
 }
 
 }  // namespace
@@ -132,6 +157,9 @@ Result<Matches> Matcher::run(const Command& root) {
     const Command& cmd = *level.cmd;
     if (!level.trailing && !level.options_done) {
       if (word == "--") {
+        // At a command that takes only subcommands, nothing could follow it.
+        if (!cmd.subcommands().empty() && next_positional(level) == nullptr)
+          return unknown(level, word);
         level.options_done = true;
         ++i;
         continue;
@@ -166,8 +194,9 @@ Result<Matches> Matcher::run(const Command& root) {
       ++i;
       continue;
     }
-    if (!cmd.subcommands().empty() && !level.options_done)
-      return fail(Error::invalid_subcommand(std::string(word)));
+    // A first word that begins with a hyphen is no subcommand name but an unknown option.
+    if (!cmd.subcommands().empty() && !level.options_done && !word.starts_with('-'))
+      return fail(invalid_subcommand(cmd, word));
     return unknown(level, word);
   }
   if (auto error = finish(level)) return std::move(*error);
@@ -175,10 +204,14 @@ Result<Matches> Matcher::run(const Command& root) {
 }
 
 Error Matcher::unknown(const Level& level, std::string_view word) const {
-  // A word that looks like an option may be meant as a value; say how to pass it.
-  const bool tip =
-      word.size() > 1 && word[0] == '-' && !level.options_done && next_positional(level) != nullptr;
-  return fail(Error::unknown_argument(std::string(word), tip));
+  // After `--` the word was no option, so no option is suggested for it.
+  std::string similar = word.starts_with("--") && !level.options_done
+                            ? similar_option(*level.cmd, word.substr(2))
+                            : "";
+  // Else a word that looks like an option may be meant as a value; say how to pass it.
+  const bool value_tip = similar.empty() && word.size() > 1 && word[0] == '-' &&
+                         !level.options_done && next_positional(level) != nullptr;
+  return fail(Error::unknown_argument(std::string(word), std::move(similar), value_tip));
 }
 
 std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
@@ -188,9 +221,14 @@ std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
   const std::optional<std::string_view> inline_value =
       eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
 
-  if (name == "help") return Error::help(*level.cmd, path());
-  if (name == "version" && !level.cmd->version().empty())
-    return Error::version(*level.cmd, std::string(bin_));
+  // Help and version are flags like any other: a value given to them is refused.
+  const bool version = name == "version" && !level.cmd->version().empty();
+  if (name == "help" || version) {
+    if (inline_value)
+      return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
+    return version ? Error::version(*level.cmd, std::string(bin_))
+                   : Error::help(*level.cmd, path());
+  }
 
   const Arg* arg = find_long(*level.cmd, name);
   if (arg == nullptr)
@@ -213,9 +251,13 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
   const std::string_view word = words_[i];
   for (std::size_t j = 1; j < word.size(); ++j) {
     const char c = word[j];
-    if (c == 'h') return Error::help(*level.cmd, path());
-    if (c == 'V' && !level.cmd->version().empty())
-      return Error::version(*level.cmd, std::string(bin_));
+    const bool version = c == 'V' && !level.cmd->version().empty();
+    if (c == 'h' || version) {
+      if (j + 1 < word.size() && word[j + 1] == '=')
+        return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
+      return version ? Error::version(*level.cmd, std::string(bin_))
+                     : Error::help(*level.cmd, path());
+    }
     const Arg* arg = find_short(*level.cmd, c);
     if (arg == nullptr) {
       // Name the whole character, which may take several bytes.
@@ -343,20 +385,43 @@ std::optional<Error> Matcher::finish(Level& level) {
   return std::nullopt;
 }
 
+// `help` followed by a path of subcommand names. It ends at a command with no subcommands;
+// `help` itself names the help command, which takes no subcommands either.
 Error Matcher::help_subcommand(std::size_t i) const {
+  const std::string help_path = path() + " " + std::string(help_command.name());
   const Command* target = chain_.back().command;
   std::string target_path = path();
+  bool of_help = false;
+  bool names_only = false;  // after `--`
   for (; i < words_.size(); ++i) {
-    if (words_[i] == help_command.name() && target->find_subcommand(words_[i]) == nullptr)
-      return Error::help(help_command, target_path + " " + std::string(words_[i]));
-    const Command* sub = target->find_subcommand(words_[i]);
-    if (sub == nullptr)
-      return Error::invalid_subcommand(std::string(words_[i])).at(*target, target_path);
+    const std::string_view word = words_[i];
+    if (!names_only && word.size() > 1 && word[0] == '-') {
+      // The help command's own options.
+      if (word == "-h" || word == "--help") return Error::help(help_command, help_path);
+      if (word == "--") {
+        names_only = true;
+        continue;
+      }
+      const std::string similar =
+          word.starts_with("--") ? similar_option(help_command, word.substr(2)) : "";
+      return Error::unknown_argument(std::string(word), similar).at(help_command, help_path);
+    }
+    if (of_help) return Error::invalid_subcommand(std::string(word)).at(help_command, target_path);
+    if (target->subcommands().empty())
+      return Error::invalid_subcommand(std::string(word)).at(*target, target_path);
+    const Command* sub = target->find_subcommand(word);
+    if (sub == nullptr && word == help_command.name()) {
+      of_help = true;
+      target_path += " ";
+      target_path += word;
+      continue;
+    }
+    if (sub == nullptr) return invalid_subcommand(*target, word).at(*target, target_path);
     target = sub;
     target_path += " ";
     target_path += sub->name();
   }
-  return Error::help(*target, target_path);
+  return of_help ? Error::help(help_command, target_path) : Error::help(*target, target_path);
 }
 
 }  // namespace detail

@@ -126,7 +126,8 @@ TEST(Parse, ArgumentVectorsGiveTheirMatchesOrTheirError) {
       fails({"add", "x", "--", "y", "-f"}, unknown_argument),
       // A lone `-` is a word, not an option.
       ok({"add", "-"}, "quiet=false* add name=- mode=listen* count=5* force=false* dry=false*"),
-      ok({"--"}, "quiet=false*"),
+      // A command that takes only subcommands has no use for `--`.
+      fails({"--"}, unknown_argument),
       fails({"--", "add", "x"}, unknown_argument),
 
       // A trailing list takes every element after its first value as a value of its own.

@@ -247,7 +247,7 @@ std::vector<Row> grammar_rows() {
       // live
       {{"live"}, refused(ErrorKind::help_on_missing_arguments)},
       {{"live", "nope"}, bad_subcommand},
-      {{"live", "--"}, refused(ErrorKind::missing_subcommand)},
+      {{"live", "--"}, refused(ErrorKind::unknown_argument)},
       {{"live", "start", "w"},
        R"(Live { command: Start { id: "w", period: None, pulse_psyche: false } })"},
       {{"live", "start", "w", "--period", "600"},

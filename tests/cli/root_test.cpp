@@ -164,6 +164,59 @@ TEST(Root, VersionAndRefusalMessages) {
   EXPECT_NE(refused.find("Usage: vesk [COMMAND]"), std::string::npos) << refused;
 }
 
+// What a first word (and the words of a `help` path) may be; `help` shows the help of the
+// command it names, here written as that command's path.
+TEST(Root, EdgeRulesOfTheFirstWordAndOfHelpPaths) {
+  struct Case {
+    std::vector<std::string_view> words;
+    ErrorKind kind;
+    std::string_view where;  // the path of the command the error or help is about
+  };
+  const Case cases[] = {
+      // No parse yields a record without a command.
+      {{"--"}, ErrorKind::unknown_argument, "vesk"},
+      {{"--", "send", "x"}, ErrorKind::unknown_argument, "vesk"},
+      {{"live", "--"}, ErrorKind::unknown_argument, "vesk live"},
+      // A word that begins with a hyphen is an option, never a subcommand name.
+      {{"-"}, ErrorKind::unknown_argument, "vesk"},
+      {{"live", "-"}, ErrorKind::unknown_argument, "vesk live"},
+      {{"-x"}, ErrorKind::unknown_argument, "vesk"},
+      // Help and version take no value, as no flag does.
+      {{"--help=1"}, ErrorKind::too_many_values, "vesk"},
+      {{"-h=1"}, ErrorKind::too_many_values, "vesk"},
+      {{"--version=1"}, ErrorKind::too_many_values, "vesk"},
+      {{"-V=1"}, ErrorKind::too_many_values, "vesk"},
+      {{"send", "--help="}, ErrorKind::too_many_values, "vesk send"},
+      {{"--help"}, ErrorKind::help_shown, "vesk"},
+      // A help path ends at a command without subcommands; no word may be left over.
+      {{"help", "send", "help"}, ErrorKind::invalid_subcommand, "vesk send"},
+      {{"help", "live", "amend-signoff", "help"},
+       ErrorKind::invalid_subcommand,
+       "vesk live amend-signoff"},
+      {{"help", "help", "foo", "bar"}, ErrorKind::invalid_subcommand, "vesk help"},
+      {{"help", "nope"}, ErrorKind::invalid_subcommand, "vesk"},
+      {{"help", "live", "nope"}, ErrorKind::invalid_subcommand, "vesk live"},
+      // The help command's own options.
+      {{"help", "--help"}, ErrorKind::help_shown, "vesk help"},
+      {{"help", "-h"}, ErrorKind::help_shown, "vesk help"},
+      {{"live", "help", "--help"}, ErrorKind::help_shown, "vesk live help"},
+      {{"help", "live", "-h"}, ErrorKind::help_shown, "vesk help"},
+      {{"help", "--bogus"}, ErrorKind::unknown_argument, "vesk help"},
+      {{"help", "help"}, ErrorKind::help_shown, "vesk help"},
+      {{"live", "help", "help"}, ErrorKind::help_shown, "vesk live help"},
+      {{"help", "live", "start"}, ErrorKind::help_shown, "vesk live start"},
+      {{"help", "--", "live"}, ErrorKind::help_shown, "vesk live"},
+  };
+  for (const Case& c : cases) {
+    const auto result = parse(c.words);
+    std::string words;
+    for (std::string_view w : c.words) words += " " + std::string(w);
+    ASSERT_FALSE(result) << "vesk" << words;
+    EXPECT_EQ(result.error().kind(), c.kind) << "vesk" << words << "\n" << result.error().message();
+    EXPECT_EQ(result.error().path(), c.where) << "vesk" << words;
+  }
+}
+
 TEST(Help, RootListsTheVisibleCommandsInOrder) {
   const std::string help = message_of({"--help"}, ErrorKind::help_shown);
   EXPECT_EQ(listed_commands(help), visible_names_then_help(kTopLevel)) << help;

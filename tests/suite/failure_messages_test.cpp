@@ -41,6 +41,11 @@ struct FailureCase {
 // A parse of another vector stands in for the check's own.
 #define WRONG(...) +[](Argv) { return parse_vector({__VA_ARGS__}); }
 
+// A record without a command, which no parse gives: the checks still fail cleanly on one.
+vesk::args::Result<vesk::cli::Cli> no_command(Argv) {
+  return vesk::cli::Cli{};
+}
+
 const FailureCase cases[] = {
     // Refused parse, unwrapped before the variant is looked at.
     {"parse_setup", WRONG("vesk", "setup"),
@@ -55,8 +60,8 @@ const FailureCase cases[] = {
      "start "
      "[OPTIONS] <ID>\\n\\nFor more information, try '--help'.\\n\" }"},
     // Absent command, also inside a pattern assertion.
-    {"parse_setup", WRONG("vesk", "--"), "called `Option::unwrap()` on a `None` value"},
-    {"parse_gsd_setup", WRONG("vesk", "--"), "called `Option::unwrap()` on a `None` value"},
+    {"parse_setup", no_command, "called `Option::unwrap()` on a `None` value"},
+    {"parse_gsd_setup", no_command, "called `Option::unwrap()` on a `None` value"},
     // Boolean assertions.
     {"parse_send", WRONG("vesk", "send", "target", "from", "--deferred"),
      "assertion failed: !deferred"},

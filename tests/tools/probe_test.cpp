@@ -146,14 +146,15 @@ struct Case {
 
 const std::vector<Case>& mixed_cases() {
   static const std::vector<Case> cases = {
-      // Successes: a top-level command, a live command, a trailing list, no command at all.
+      // Successes: a top-level command, a live command, a trailing list.
       {R"(["vesk","send","a","b","--reply-to","r"])", "",
        R"(Send { target: "a", from: Some("b"), reply_to: Some("r"), deferred: false })"},
       {R"(["vesk","live","start","x","--period","5"])", "",
        R"(Live { command: Start { id: "x", period: Some(5), pulse_psyche: false } })"},
       {R"(["vesk","new-alarm","s","t","--","--m","x"])", "",
        R"(NewAlarm { self_id: "s", time_spec: "t", message_file: None, message: ["--m", "x"] })"},
-      {R"(["vesk","--"])", "", std::nullopt},
+      // No parse gives a record without a command.
+      {R"(["vesk","--"])", "unknown_argument", std::nullopt},
       // Text JSON can carry reaches the parser exactly: an embedded NUL and non-ASCII.
       {R"(["vesk","send","a\u0000b","日本"])", "",
        R"(Send { target: "a\0b", from: Some("日本"), reply_to: None, deferred: false })"},
