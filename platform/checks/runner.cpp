@@ -2,7 +2,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,8 +56,13 @@ unsigned thread_count(const Options& options) {
 class Scheduler {
  public:
   Scheduler(Reporter& reporter, detail::Writer& out, const ExecuteSettings& execute,
-            unsigned threads, std::chrono::milliseconds notice)
-      : reporter_(reporter), out_(out), execute_(execute), threads_(threads), notice_(notice) {}
+            unsigned threads, const RunnerIo& io)
+      : reporter_(reporter),
+        out_(out),
+        execute_(execute),
+        threads_(threads),
+        notice_(io.long_running_notice),
+        thread_start_(io.thread_start) {}
 
   ~Scheduler() {
     // Normally all are joined already; this is for an exception out of a reporter.
@@ -72,6 +77,7 @@ class Scheduler {
   RunTotals run(const Selection& selection) {
     const Clock::time_point start = Clock::now();
     totals_.filtered_out = selection.filtered_out;
+    done_.reserve(selection.checks.size());
     reporter_.run_started(selection.checks.size());
     for (const Selected& check : selection.checks) {
       // After a write error nothing new starts; the running ones are still joined below.
@@ -83,7 +89,7 @@ class Scheduler {
       } else if (entry.example_flags.no_run) {
         finish(CheckReport{&entry, Status::ok, {}, {}});
       } else {
-        launch(entry);
+        start_check(entry);
       }
       // With one thread this waits for the check just started, so reports follow table order.
       while (running_.size() >= threads_) wait_one();
@@ -102,7 +108,26 @@ class Scheduler {
     bool noticed = false;
   };
 
-  void launch(const CheckEntry& entry) {
+  // Starts `entry` on a thread of its own. When the system has no thread to give (too little
+  // memory for another stack, a process limit), the start is retried each time a running check
+  // finishes and so frees its thread; only with nothing left running does the check fail.
+  void start_check(const CheckEntry& entry) {
+    for (;;) {
+      const std::optional<std::system_error> refused = launch(entry);
+      if (!refused) return;
+      if (running_.empty()) {
+        finish(CheckReport{&entry,
+                           Status::failed,
+                           {},
+                           std::string("could not start a thread: ") + refused->what()});
+        return;
+      }
+      wait_one();
+    }
+  }
+
+  // Starts the thread of `entry`, or says why it could not.
+  std::optional<std::system_error> launch(const CheckEntry& entry) {
     const std::size_t id = next_id_++;
     Running& running = running_[id];
     running.entry = &entry;
@@ -110,6 +135,9 @@ class Scheduler {
     // The long-running notice is for concurrent runs only, as in libtest.
     running.noticed = threads_ == 1;
     try {
+      if (thread_start_ && !thread_start_(entry, running_.size() - 1)) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
       running.thread = std::thread([this, id, &entry] {
         detail::name_current_thread(entry.name);
         CheckReport report = execute(entry, execute_);
@@ -121,9 +149,9 @@ class Scheduler {
       });
     } catch (const std::system_error& error) {
       running_.erase(id);
-      finish(CheckReport{
-          &entry, Status::failed, {}, std::string("could not start a thread: ") + error.what()});
+      return error;
     }
+    return std::nullopt;
   }
 
   // Waits for one check to finish (writing notices meanwhile), joins it and reports it.
@@ -149,7 +177,7 @@ class Scheduler {
       lock.lock();
     }
     auto [id, report] = std::move(done_.front());
-    done_.pop_front();
+    done_.erase(done_.begin());
     lock.unlock();
 
     const auto it = running_.find(id);
@@ -188,6 +216,7 @@ class Scheduler {
   const ExecuteSettings execute_;
   const unsigned threads_;
   const std::chrono::milliseconds notice_;
+  const std::function<bool(const CheckEntry&, std::size_t)> thread_start_;
 
   RunTotals totals_;
   std::size_t next_id_ = 0;
@@ -195,7 +224,9 @@ class Scheduler {
 
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::pair<std::size_t, CheckReport>> done_;  // guarded by mutex_
+  // Guarded by mutex_. Room for every check is reserved up front, so that a check thread
+  // handing its report over never allocates (and so cannot fail) when memory is short.
+  std::vector<std::pair<std::size_t, CheckReport>> done_;
 };
 
 std::string error_text(int error) {
@@ -245,7 +276,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
                           threads > 1};
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
-  Scheduler scheduler(*reporter, out, execute, threads, io.long_running_notice);
+  Scheduler scheduler(*reporter, out, execute, threads, io);
   const RunTotals totals = scheduler.run(selection);
   if (out.failed()) return write_failure(out, err);
   return totals.failed == 0 ? 0 : kFailedStatus;

@@ -90,6 +90,64 @@ TEST(Scheduling, OneThreadReportsInTableOrderEvenWhenAnEarlyCheckIsSlow) {
       << r.out;
 }
 
+// Thread starts the system refuses, simulated through the runner's test-only gate.
+TEST(ThreadStarts, RefusedStartsAreRetriedWhenARunningCheckFinishes) {
+  std::vector<CheckEntry> entries;
+  static const char* const kNames[] = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+  for (const char* name : kNames) entries.push_back(entry(name, busy));
+  const Table table(entries);
+  // Room for two check threads only, whatever --test-threads asks for.
+  std::vector<std::string> started;
+  vesk::checks::RunnerIo io;
+  io.thread_start = [&started](const CheckEntry& e, std::size_t running) {
+    if (running >= 2) return false;
+    started.emplace_back(e.name);
+    return true;
+  };
+  for (const char* threads : {"8", "3"}) {
+    SCOPED_TRACE(threads);
+    g_most = 0;
+    started.clear();
+    const Outcome r = run_table(table.span(), {"--test-threads", threads}, io);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("test result: ok. 8 passed; 0 failed;"), std::string::npos) << r.out;
+    EXPECT_LE(g_most.load(), 2);
+    EXPECT_EQ(started, std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+  }
+}
+
+TEST(ThreadStarts, ACheckFailsOnlyWhenNothingElseRuns) {
+  const Table table({
+      entry("a", [] { return RunResult(); }),
+      entry("b", [] { return RunResult(); }),
+      entry("c", [] { return RunResult(); }),
+  });
+  // One at a time nothing else runs when "b" is refused: it fails, the others go on in order.
+  vesk::checks::RunnerIo io;
+  io.thread_start = [](const CheckEntry& e, std::size_t) { return e.name != "b"; };
+  Outcome r = run_table(table.span(), {"--test-threads", "1"}, io);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 3 tests\ntest a ... ok\ntest b ... FAILED\ntest c ... ok\n"
+            "\nfailures:\n\n---- b stdout ----\n"
+            "note: could not start a thread: Resource temporarily unavailable\n"
+            "\nfailures:\n    b\n"
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; "
+            "finished in X.XXs\n\n");
+
+  // With no thread to be had at all, every check fails for it and the run still ends.
+  io.thread_start = [](const CheckEntry&, std::size_t) { return false; };
+  r = run_table(table.span(), {"--test-threads", "4"}, io);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("test result: FAILED. 0 passed; 3 failed;"), std::string::npos) << r.out;
+
+  // Refused only beside another check: each waits for the one before, and all pass.
+  io.thread_start = [](const CheckEntry&, std::size_t running) { return running == 0; };
+  r = run_table(table.span(), {"--test-threads", "4"}, io);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("test result: ok. 3 passed; 0 failed;"), std::string::npos) << r.out;
+}
+
 std::string g_thread_name;  // written by the one check below, read after the run joined it
 
 TEST(Scheduling, EachCheckRunsInAThreadNamedAfterIt) {

@@ -149,11 +149,20 @@ Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& 
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args, std::chrono::milliseconds notice) {
+  vesk::checks::RunnerIo io;
+  io.long_running_notice = notice;
+  return run_table(table, std::move(args), std::move(io));
+}
+
+Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
+                  std::vector<std::string_view> args, vesk::checks::RunnerIo io) {
   Outcome outcome;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   args.insert(args.begin(), "checks");
-  outcome.status = vesk::checks::run(table, args, {out, err, notice});
+  io.out = out;
+  io.err = err;
+  outcome.status = vesk::checks::run(table, args, io);
   outcome.out = read_all(out);
   outcome.err = read_all(err);
   std::fclose(out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks/registry.hpp"
+#include "checks/runner.hpp"
 
 namespace checks_test {
 
@@ -35,6 +36,10 @@ Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args,
                   std::chrono::milliseconds notice = std::chrono::seconds(60));
+
+/// The same with the runner's settings for tests given in full (its files are replaced).
+Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
+                  std::vector<std::string_view> args, vesk::checks::RunnerIo io);
 
 /// The report with elapsed times and thread ids replaced by fixed text.
 std::string masked(const std::string& report);
