@@ -16,6 +16,7 @@
 #endif
 
 #include "checks/capture.hpp"
+#include "checks/detail/exit_guard.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/failure.hpp"
 #include "text/escape.hpp"
@@ -124,6 +125,7 @@ std::optional<std::string> judge(const ExpectFailure& expect, const std::optiona
 CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept {
   CheckReport report;
   report.entry = &entry;
+  const detail::RunningCheck running(entry);
   try {
     std::ostringstream captured;
     FileBuf direct(settings.out);

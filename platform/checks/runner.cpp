@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "checks/detail/exit_guard.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/detail/writer.hpp"
 #include "checks/execute.hpp"
@@ -277,7 +278,12 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
   Scheduler scheduler(*reporter, out, execute, threads, io);
-  const RunTotals totals = scheduler.run(selection);
+  RunTotals totals;
+  {
+    // A check that ends the process must not pass for a run that succeeded.
+    const detail::ExitGuard guard(io.err);
+    totals = scheduler.run(selection);
+  }
   if (out.failed()) return write_failure(out, err);
   return totals.failed == 0 ? 0 : kFailedStatus;
 }

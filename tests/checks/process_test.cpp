@@ -11,7 +11,12 @@
 namespace checks_test {
 namespace {
 
-constexpr std::size_t kFixtureChecks = 19;
+constexpr std::size_t kFixtureChecks = 28;
+
+// "N filtered out" for a run that selects `selected` of the fixture's checks.
+std::string filtered_out(std::size_t selected) {
+  return std::to_string(kFixtureChecks - selected) + " filtered out";
+}
 
 const std::vector<std::string> kEveryEnding = {"--exact",
                                                "a",
@@ -36,11 +41,11 @@ TEST(FixtureReport, MatchesTheLibtestLayoutByteForByte) {
   EXPECT_EQ(masked(r.out),
             "\nrunning 2 tests\ntest a ... ok\ntest b ... FAILED\n\nfailures:\n\n---- b stdout "
             "----\nthread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n\nfailures:\n    "
-            "b\n\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 17 filtered "
-            "out; finished in X.XXs\n\n");
+            "b\n\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(2) + "; finished in X.XXs\n\n");
 }
 
-const char* const kEveryEndingReport =
+const std::string kEveryEndingReport =
     "\nrunning 9 tests\n"
     "test a ... ok\n"
     "test b ... FAILED\n"
@@ -64,7 +69,9 @@ const char* const kEveryEndingReport =
     "partial work\nthread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n\n"
     "\nfailures:\n"
     "    b\n    error::int\n    error::returned\n    error::runtime\n    output::then_fail\n"
-    "\ntest result: FAILED. 2 passed; 5 failed; 2 ignored; 0 measured; 10 filtered out; "
+    "\ntest result: FAILED. 2 passed; 5 failed; 2 ignored; 0 measured; " +
+    filtered_out(9) +
+    "; "
     "finished in X.XXs\n\n";
 
 TEST(FixtureReport, EveryWayToEndInListOrderWithOneThread) {
@@ -113,16 +120,18 @@ TEST(FixtureReport, ExpectedFailuresAndExamplesThatDoNotRun) {
             "     expected substring: \"42\"\n"
             "\nfailures:\n"
             "    expect::int\n    expect::returns\n    expect::wrong_message\n"
-            "\ntest result: FAILED. 3 passed; 3 failed; 0 ignored; 0 measured; 13 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 3 passed; 3 failed; 0 ignored; 0 measured; " +
+                filtered_out(6) +
+                "; "
+                "finished in X.XXs\n\n");
 }
 
 TEST(FixtureReport, PassingRunExitsZero) {
   const Outcome r = run_fixture({"--exact", "a", "output::then_pass", "nap::1"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; 16 "
-                       "filtered out; finished in "),
+  EXPECT_NE(r.out.find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; " +
+                       filtered_out(3) + "; finished in "),
             std::string::npos)
       << r.out;
 }
@@ -137,8 +146,10 @@ TEST(FixtureReport, ShowOutputAddsTheSuccessesSection) {
             "\nsuccesses:\n    a\n    output::then_pass\n"
             "\nfailures:\n\n---- b stdout ----\nthread 'b' (TID) panicked at tests/x.cpp:10:5:\n"
             "boom\n\n\nfailures:\n    b\n"
-            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; 16 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(3) +
+                "; "
+                "finished in X.XXs\n\n");
 }
 
 TEST(FixtureReport, NocaptureWritesStraightThrough) {
@@ -149,8 +160,10 @@ TEST(FixtureReport, NocaptureWritesStraightThrough) {
             "\nrunning 2 tests\ntest output::then_pass ... hello from a check\nok\n"
             "test output::then_fail ... partial work\nFAILED\n"
             "\nfailures:\n\nfailures:\n    output::then_fail\n"
-            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 17 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(2) +
+                "; "
+                "finished in X.XXs\n\n");
   EXPECT_EQ(masked(r.err),
             "thread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n");
 }
@@ -159,7 +172,9 @@ TEST(FixtureReport, TerseFormat) {
   const std::string expected =
       "\nrunning 3 tests\n.Fi\nfailures:\n\n---- b stdout ----\n"
       "thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n\nfailures:\n    b\n"
-      "\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 16 filtered out; "
+      "\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; " +
+      filtered_out(3) +
+      "; "
       "finished in X.XXs\n\n";
   for (const char* option : {"-q", "--quiet"}) {
     const Outcome r =
@@ -188,8 +203,41 @@ TEST(FixtureReport, JsonEvents) {
 { "type": "test", "name": "output::then_pass", "event": "ok" }
 { "type": "test", "event": "started", "name": "ignored::reason" }
 { "type": "test", "event": "ignored", "name": "ignored::reason", "message": "needs network" }
-{ "type": "suite", "event": "failed", "passed": 2, "failed": 1, "ignored": 1, "measured": 0, "filtered_out": 15, "exec_time": X }
+{ "type": "suite", "event": "failed", "passed": 2, "failed": 1, "ignored": 1, "measured": 0, "filtered_out": )" +
+                std::to_string(kFixtureChecks - 4) + R"(, "exec_time": X }
 )");
+}
+
+TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
+  struct Case {
+    const char* check;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"exit::zero", 101, "error: test exit::zero called exit before the test run finished\n"},
+      {"exit::three", 101, "error: test exit::three called exit before the test run finished\n"},
+      {"exit::quick", 101,
+       "error: test exit::quick called quick_exit before the test run finished\n"},
+      {"exit::helper", 101,
+       "error: exit was called before the test run finished, by a thread that runs no test\n"},
+      // Out of reach: _Exit skips every handler and its status is the process's.
+      {"exit::underscore", 7, ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* threads : {"1", "3"}) {
+      SCOPED_TRACE(std::string(c.check) + " with " + threads + " threads");
+      const Outcome r = run_fixture({"--exact", "a", c.check, "nap::1", "--test-threads", threads});
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.out.find("test result:"), std::string::npos) << r.out;
+      if (std::string_view(threads) == "1") {
+        // The fixture lists nap::1 before exit::...; the report stops at the exit.
+        EXPECT_EQ(r.out, "\nrunning 3 tests\ntest a ... ok\ntest nap::1 ... ok\ntest " +
+                             std::string(c.check) + " ... ");
+      }
+    }
+  }
 }
 
 struct SelectionCase {
@@ -200,19 +248,25 @@ struct SelectionCase {
 
 TEST(FixtureSelection, FiltersSkipAndIgnoredOptions) {
   const SelectionCase cases[] = {
-      {{"error::"}, {"error::runtime", "error::int", "error::returned"}, 16},
-      {{"error::r", "then_pass"}, {"error::runtime", "error::returned", "output::then_pass"}, 16},
+      {{"error::"}, {"error::runtime", "error::int", "error::returned"}, kFixtureChecks - 3},
+      {{"error::r", "then_pass"},
+       {"error::runtime", "error::returned", "output::then_pass"},
+       kFixtureChecks - 3},
       {{"--exact", "error"}, {}, kFixtureChecks},
-      {{"--exact", "error::int"}, {"error::int"}, 18},
-      {{"error::", "--skip", "int"}, {"error::runtime", "error::returned"}, 17},
-      {{"error::", "--skip", "int", "--skip=runtime"}, {"error::returned"}, 18},
+      {{"--exact", "error::int"}, {"error::int"}, kFixtureChecks - 1},
+      {{"error::", "--skip", "int"}, {"error::runtime", "error::returned"}, kFixtureChecks - 2},
+      {{"error::", "--skip", "int", "--skip=runtime"}, {"error::returned"}, kFixtureChecks - 1},
       {{"--exact", "error::int", "error::runtime", "--skip", "int"},
        {"error::runtime", "error::int"},
-       17},
-      {{"--exact", "error::int", "error::runtime", "--skip", "error::int"}, {"error::runtime"}, 18},
-      {{"--ignored"}, {"ignored::plain", "ignored::reason"}, 17},
-      {{"ignored::", "--include-ignored"}, {"ignored::plain", "ignored::reason"}, 17},
-      {{"plain", "--include-ignored"}, {"ignored::plain"}, 18},
+       kFixtureChecks - 2},
+      {{"--exact", "error::int", "error::runtime", "--skip", "error::int"},
+       {"error::runtime"},
+       kFixtureChecks - 1},
+      {{"--ignored"}, {"ignored::plain", "ignored::reason"}, kFixtureChecks - 2},
+      {{"ignored::", "--include-ignored"},
+       {"ignored::plain", "ignored::reason"},
+       kFixtureChecks - 2},
+      {{"plain", "--include-ignored"}, {"ignored::plain"}, kFixtureChecks - 1},
   };
   for (const SelectionCase& c : cases) {
     const Outcome r = run_fixture(with(c.args, {"--test-threads", "1"}));
