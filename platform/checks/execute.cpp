@@ -134,7 +134,8 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
 
     std::optional<Abort> abort;
     {
-      detail::OutputScope scope(stream);
+      // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
+      detail::OutputScope scope(stream, settings.nocapture ? nullptr : captured.rdbuf());
       abort = call(entry);
     }
     if (abort) {

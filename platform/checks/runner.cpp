@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "checks/capture.hpp"
 #include "checks/detail/exit_guard.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/detail/writer.hpp"
@@ -277,6 +278,9 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
                           threads > 1};
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
+  // Installed before the first check thread starts and removed after the last one is joined.
+  std::optional<detail::StandardCapture> standard_streams;
+  if (!options.nocapture) standard_streams.emplace();
   Scheduler scheduler(*reporter, out, execute, threads, io);
   RunTotals totals;
   {

@@ -208,6 +208,47 @@ TEST(FixtureReport, JsonEvents) {
 )");
 }
 
+TEST(FixtureCapture, StandardStreamsOfACheckAreItsOutput) {
+  const std::vector<std::string> args = {"--exact",
+                                         "output::std_streams",
+                                         "output::std_cout_pass",
+                                         "output::helper_thread",
+                                         "--test-threads",
+                                         "1"};
+  // Captured: in the failure's block in write order, the passing check's only with
+  // --show-output; a thread the check started writes straight through.
+  Outcome r = run_fixture(with(args, {"--show-output"}));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 3 tests\n"
+            "test output::std_streams ... FAILED\n"
+            "test output::std_cout_pass ... ok\n"
+            "test output::helper_thread ... from a helper thread\nok\n"
+            "\nsuccesses:\n\n---- output::std_cout_pass stdout ----\npassing chatter\n\n"
+            "\nsuccesses:\n    output::helper_thread\n    output::std_cout_pass\n"
+            "\nfailures:\n\n---- output::std_streams stdout ----\n"
+            "to cout 42\nto cerr\nto clog\nto output\n"
+            "thread 'output::std_streams' (TID) panicked at tests/x.cpp:10:5:\nstreams written\n\n"
+            "\nfailures:\n    output::std_streams\n"
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(3) + "; finished in X.XXs\n\n");
+
+  r = run_fixture(args);
+  EXPECT_EQ(r.out.find("passing chatter"), std::string::npos) << r.out;
+
+  // --nocapture: each stream goes where it always goes.
+  r = run_fixture(with(args, {"--nocapture"}));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("test output::std_streams ... to cout 42\nto output\nFAILED\n"
+                       "test output::std_cout_pass ... passing chatter\nok\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(masked(r.err),
+            "to cerr\nto clog\n"
+            "thread 'output::std_streams' (TID) panicked at tests/x.cpp:10:5:\nstreams written\n");
+}
+
 TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
   struct Case {
     const char* check;

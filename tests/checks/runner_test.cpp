@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -186,6 +187,52 @@ TEST(Capture, ConcurrentChecksKeepTheirOwnOutput) {
                                  "thread '" + name + "' (TID) panicked at tests/y.cpp:7:1:\ndone\n";
     EXPECT_NE(masked(r.out).find(expected), std::string::npos) << name;
   }
+}
+
+TEST(Capture, StandardStreamsOfConcurrentChecksStayApart) {
+  auto chatty = [] {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    for (int i = 0; i < 100; ++i) {
+      switch (i % 4) {
+        case 0:
+          std::cout << name << " cout " << i << '\n';
+          break;
+        case 1:
+          std::cerr << name << " cerr " << i << '\n';
+          break;
+        case 2:
+          std::clog << name << " clog " << i << std::endl;
+          break;
+        default:
+          vesk::checks::output() << name << " output " << i << '\n';
+      }
+      if (i % 10 == 0) std::this_thread::yield();
+    }
+    return RunResult("done");
+  };
+  std::vector<CheckEntry> entries;
+  static const char* const kNames[] = {"s0", "s1", "s2", "s3", "s4", "s5"};
+  for (const char* name : kNames) entries.push_back(entry(name, chatty));
+  const Table table(entries);
+  std::streambuf* const cout_before = std::cout.rdbuf();
+  std::streambuf* const cerr_before = std::cerr.rdbuf();
+  std::streambuf* const clog_before = std::clog.rdbuf();
+  const Outcome r = run_table(table.span(), {"--test-threads", "6"});
+  EXPECT_EQ(r.status, 101);
+  static const char* const kStreams[] = {"cout", "cerr", "clog", "output"};
+  for (const char* name : kNames) {
+    std::string block = std::string("---- ") + name + " stdout ----\n";
+    for (int i = 0; i < 100; ++i) {
+      block += std::string(name) + " " + kStreams[i % 4] + " " + std::to_string(i) + "\n";
+    }
+    block += std::string("thread '") + name + "' (TID) panicked at tests/y.cpp:7:1:\ndone\n";
+    EXPECT_NE(masked(r.out).find(block), std::string::npos) << name << "\n" << r.out;
+  }
+  // The streams have their own buffers back.
+  EXPECT_EQ(std::cout.rdbuf(), cout_before);
+  EXPECT_EQ(std::cerr.rdbuf(), cerr_before);
+  EXPECT_EQ(std::clog.rdbuf(), clog_before);
 }
 
 TEST(Capture, OutputOutsideACheckIsStandardOutput) {
