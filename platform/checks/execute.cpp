@@ -1,5 +1,6 @@
 #include "checks/execute.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -136,17 +137,21 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
     {
       // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
       detail::OutputScope scope(stream, settings.nocapture ? nullptr : captured.rdbuf());
+      const auto start = std::chrono::steady_clock::now();
       abort = call(entry);
+      report.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (abort) {
-      const std::string text = record(entry, *abort);
+      report.panic = record(entry, *abort);
+      report.message = abort->message;
       if (settings.nocapture) {
         if (settings.err != nullptr) {
-          std::fwrite(text.data(), 1, text.size(), settings.err);
+          std::fwrite(report.panic.data(), 1, report.panic.size(), settings.err);
           std::fflush(settings.err);
         }
       } else {
-        captured << text;
+        captured << report.panic;
       }
     }
     if (settings.nocapture) {

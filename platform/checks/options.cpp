@@ -31,8 +31,9 @@ constexpr Arg kArgs[] = {
     flag("list").help("List the checks instead of running them"),
     Arg("format")
         .long_name("format")
-        .value_name("pretty|terse|json")
-        .help("How to report: one line per check, one character per check, or JSON lines"),
+        .value_name("pretty|terse|json|junit")
+        .help("How to report: one line per check, one character per check, JSON lines, or "
+              "JUnit XML"),
     flag("quiet").short_name('q').help("Same as --format terse"),
     flag("nocapture").help("Let checks write straight to standard output"),
     flag("show-output").help("Show the output of passed checks too"),
@@ -107,11 +108,13 @@ std::variant<Options, OptionsExit> parse_options(std::span<const std::string_vie
 
   const bool quiet = m.remove_one<bool>("quiet").value_or(false);
   if (std::optional<std::string> format = m.remove_one<std::string>("format")) {
-    const auto chosen = choose<Format>(
-        *format, {{"pretty", Format::pretty}, {"terse", Format::terse}, {"json", Format::json}});
+    const auto chosen = choose<Format>(*format, {{"pretty", Format::pretty},
+                                                 {"terse", Format::terse},
+                                                 {"json", Format::json},
+                                                 {"junit", Format::junit}});
     if (!chosen)
-      return refuse(argv0, invalid_value(*format, "--format <pretty|terse|json>") +
-                               ": expected pretty, terse or json");
+      return refuse(argv0, invalid_value(*format, "--format <pretty|terse|json|junit>") +
+                               ": expected pretty, terse, json or junit");
     options.format = *chosen;
   } else if (quiet) {
     options.format = Format::terse;

@@ -14,7 +14,7 @@
 
 namespace vesk::checks {
 
-enum class Format : std::uint8_t { pretty, terse, json };
+enum class Format : std::uint8_t { pretty, terse, json, junit };
 
 enum class Status : std::uint8_t { ok, failed, ignored };
 
@@ -27,6 +27,12 @@ struct CheckReport {
   std::string output;
   /// Why the check failed beyond its own abort, e.g. an expected failure that did not come.
   std::string note;
+  /// The check's abort record, `thread 'NAME' (TID) panicked at WHERE:\nMESSAGE\n` (also at the
+  /// end of `output` when captured), and its message alone; both empty when it did not abort.
+  std::string panic;
+  std::string message;
+  /// How long the check ran; 0 for checks that did not run.
+  double seconds = 0;
 };
 
 /// The end of a run: counts, time, and the reported checks that the summary lists.
@@ -58,6 +64,7 @@ struct ReportStyle {
   bool color = false;        ///< colour the result words (text formats only)
   bool show_output = false;  ///< show the output of passed checks too
   bool concurrent = false;   ///< checks may overlap: a line is written when a check finishes
+  std::string suite;         ///< the suite's name where a format carries one (JUnit)
 };
 
 /// A reporter writing `style.format` to `out`. It flushes after each event.

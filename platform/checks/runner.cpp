@@ -47,10 +47,26 @@ bool use_color(ColorChoice choice, std::FILE* out) {
   return !refused && out != nullptr && ::isatty(::fileno(out)) == 1;
 }
 
+// The file-name part of the program's path, which names the suite in reports that carry a name.
+std::string suite_name(std::span<const std::string_view> argv) {
+  const std::string_view path = argv.empty() ? std::string_view() : argv.front();
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  return std::string(name.empty() ? "checks" : name);
+}
+
 unsigned thread_count(const Options& options) {
   if (options.test_threads) return *options.test_threads;
   const unsigned cpus = std::thread::hardware_concurrency();
   return cpus == 0 ? 1 : cpus;
+}
+
+// The report of a check that did not run.
+CheckReport report_of(const CheckEntry& entry, Status status, std::string note = {}) {
+  CheckReport report;
+  report.entry = &entry;
+  report.status = status;
+  report.note = std::move(note);
+  return report;
 }
 
 // Starts checks in table order, at most `threads` at once, and reports every event from the
@@ -87,9 +103,9 @@ class Scheduler {
       const CheckEntry& entry = *check.entry;
       reporter_.check_started(entry);
       if (check.ignore) {
-        finish(CheckReport{&entry, Status::ignored, {}, {}});
+        finish(report_of(entry, Status::ignored));
       } else if (entry.example_flags.no_run) {
-        finish(CheckReport{&entry, Status::ok, {}, {}});
+        finish(report_of(entry, Status::ok));
       } else {
         start_check(entry);
       }
@@ -118,10 +134,8 @@ class Scheduler {
       const std::optional<std::system_error> refused = launch(entry);
       if (!refused) return;
       if (running_.empty()) {
-        finish(CheckReport{&entry,
-                           Status::failed,
-                           {},
-                           std::string("could not start a thread: ") + refused->what()});
+        finish(report_of(entry, Status::failed,
+                         std::string("could not start a thread: ") + refused->what()));
         return;
       }
       wait_one();
@@ -269,13 +283,18 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   const Selection selection = select_checks(registry, options);
 
   if (options.list) {
-    write_list(selection, options.format, out);
+    // JUnit has no listing of its own: the names, as pretty lists them.
+    write_list(selection, options.format == Format::junit ? Format::pretty : options.format, out);
     return out.failed() ? write_failure(out, err) : 0;
   }
 
   const unsigned threads = thread_count(options);
-  const ReportStyle style{options.format, use_color(options.color, io.out), options.show_output,
-                          threads > 1};
+  ReportStyle style;
+  style.format = options.format;
+  style.color = use_color(options.color, io.out);
+  style.show_output = options.show_output;
+  style.concurrent = threads > 1;
+  style.suite = suite_name(argv);
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
   // Installed before the first check thread starts and removed after the last one is joined.

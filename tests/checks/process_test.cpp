@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "support.hpp"
@@ -279,6 +282,85 @@ TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
       }
     }
   }
+}
+
+// A JUnit report as CI servers read it (junitparser, through junit_read.py) and whether
+// xmllint finds it well-formed.
+struct JunitRead {
+  std::string found;  // junit_read.py's lines
+  Outcome lint;
+};
+
+JunitRead read_junit(const std::string& xml) {
+  char path[] = "/tmp/checks_junit_XXXXXX.xml";
+  const int fd = ::mkstemps(path, 4);
+  if (fd < 0) return {"mkstemps failed", {}};
+  const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
+  ::close(fd);
+  JunitRead read;
+  const Outcome parsed =
+      run_program({"/usr/bin/python3", VESK_SOURCE_DIR "/tests/checks/junit_read.py", path});
+  read.found = written ? parsed.out + parsed.err : "write failed";
+  read.lint = run_program({"/usr/bin/xmllint", "--noout", path});
+  ::unlink(path);
+  return read;
+}
+
+TEST(FixtureJunit, ReadByAJunitConsumer) {
+  const Outcome r =
+      run_fixture({"--format", "junit", "--show-output", "--test-threads", "1", "--exact", "a", "b",
+                   "output::then_pass", "output::then_fail", "ignored::reason", "expect::returns"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  const JunitRead read = read_junit(r.out);
+  EXPECT_EQ(read.lint.status, 0) << read.lint.err;
+  EXPECT_EQ(masked(read.found),
+            R"(suite "checks_fixture" tests=6 failures=3 errors=0 skipped=1 time=ok
+case "checks_fixture" "a" passed time=ok
+case "checks_fixture" "b" failed time=ok
+  failure type="panic" message="boom"
+  text="thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n"
+case "checks_fixture" "output::then_pass" passed time=ok
+  system-out="hello from a check\n"
+case "checks_fixture" "output::then_fail" failed time=ok
+  failure type="panic" message="gave up"
+  text="partial work\nthread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n"
+case "checks_fixture" "ignored::reason" skipped time=ok
+  skipped type=null message="needs network"
+case "checks_fixture" "expect::returns" failed time=ok
+  failure type="failure" message="test did not panic as expected"
+  text="note: test did not panic as expected"
+)") << r.out;
+}
+
+TEST(FixtureJunit, AnyNameAndOutputStayWellFormed) {
+  // Markup, a CDATA end, control characters, broken UTF-8, CR and U+FFFF in the name, the
+  // message and the output: entities, Control Pictures and U+FFFD in the report.
+  Outcome r = run_fixture({"--format", "junit", "xml::"});
+  EXPECT_EQ(r.status, 101);
+  JunitRead read = read_junit(r.out);
+  EXPECT_EQ(read.lint.status, 0) << read.lint.err;
+  EXPECT_EQ(masked(read.found),
+            R"(suite "checks_fixture" tests=1 failures=1 errors=0 skipped=0 time=ok
+case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
+  failure type="panic" message="expected <x> & \"y\", got ]]>\u2402"
+  text="<b>&amp;</b> ]]> \u2401\u241b[31mred\u241b[0m \ufffd\ufffd|\ufffd|\r|\nthread 'xml::<&>\"]]>\u2401\ufffd' (TID) panicked at tests/x.cpp:10:5:\nexpected <x> & \"y\", got ]]>\u2402\n"
+)") << r.out;
+
+  // Nothing selected; and every check that ends (the exits left out, and the one whose helper
+  // thread writes straight to standard output), with several threads and --show-output.
+  const std::vector<std::vector<std::string>> runs = {
+      {"--exact", "nothing"},
+      {"--skip", "exit::", "--skip", "helper_thread", "--test-threads", "4", "--show-output"},
+  };
+  for (const auto& args : runs) {
+    r = run_fixture(with({"--format", "junit"}, args));
+    read = read_junit(r.out);
+    EXPECT_EQ(read.lint.status, 0) << read.lint.err << r.out;
+    EXPECT_EQ(read.found.find("bad"), std::string::npos) << read.found;
+  }
+  EXPECT_NE(read.found.find("tests=22 failures=10 errors=0 skipped=2"), std::string::npos)
+      << read.found;
 }
 
 struct SelectionCase {

@@ -51,9 +51,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& options) {
+  std::vector<std::string> argv{VESK_CHECKS_FIXTURE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, options);
+}
+
+Outcome run_program(const std::vector<std::string>& argv_given, const ProcessOptions& options) {
   Outcome outcome;
-  std::vector<std::string> argv_text{VESK_CHECKS_FIXTURE};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<std::string> argv_text = argv_given;
   std::vector<std::string> env_text = child_environment(options);
   std::vector<char*> argv = pointers(argv_text);
   std::vector<char*> envp = pointers(env_text);

@@ -32,6 +32,9 @@ struct ProcessOptions {
 /// Runs the fixture executable with `args` (the program name is added).
 Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& options = {});
 
+/// Runs the program at `argv[0]` (a path) with `argv`.
+Outcome run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
 /// Runs `table` in this process through the lower-level entry.
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args,
