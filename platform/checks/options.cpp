@@ -48,6 +48,12 @@ constexpr Arg kArgs[] = {
         .value_name("N")
         .kind(ValueKind::u32)
         .help("Run at most N checks at once [default: the number of CPUs]"),
+    flag("shuffle").help("Start the checks in random order (the report shows the seed)"),
+    Arg("shuffle-seed")
+        .long_name("shuffle-seed")
+        .value_name("SEED")
+        .kind(ValueKind::u64)
+        .help("Start the checks in the random order SEED gives (implies --shuffle)"),
 };
 
 constexpr args::Command kCommand =
@@ -137,6 +143,8 @@ std::variant<Options, OptionsExit> parse_options(std::span<const std::string_vie
     }
     options.test_threads = threads;
   }
+  options.shuffle = m.remove_one<bool>("shuffle").value_or(false);
+  options.shuffle_seed = m.remove_one<std::uint64_t>("shuffle-seed");
   return options;
 }
 

@@ -30,6 +30,8 @@ struct Options {
   Format format = Format::pretty;
   ColorChoice color = ColorChoice::automatic;
   std::optional<std::uint32_t> test_threads;  ///< at least 1 when given
+  bool shuffle = false;                       ///< start the checks in random order
+  std::optional<std::uint64_t> shuffle_seed;  ///< that order's seed; implies `shuffle`
 };
 
 /// The end of a run that the options alone decide: help (status 0, for standard output) or a

@@ -43,9 +43,11 @@ class TextReporter final : public Reporter {
  public:
   TextReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
 
-  void run_started(std::size_t count) override {
+  void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) override {
     total_ = count;
-    out_.write("\nrunning " + std::to_string(count) + (count == 1 ? " test\n" : " tests\n"));
+    std::string line = "\nrunning " + std::to_string(count) + (count == 1 ? " test" : " tests");
+    if (shuffle_seed) line += " (shuffle seed: " + std::to_string(*shuffle_seed) + ")";
+    out_.write(line + "\n");
     out_.flush();
   }
 
@@ -179,8 +181,11 @@ class JsonReporter final : public Reporter {
  public:
   JsonReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
 
-  void run_started(std::size_t count) override {
-    line(R"({ "type": "suite", "event": "started", "test_count": )" + std::to_string(count) + " }");
+  void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) override {
+    std::string text =
+        R"({ "type": "suite", "event": "started", "test_count": )" + std::to_string(count);
+    if (shuffle_seed) text += R"(, "shuffle_seed": )" + std::to_string(*shuffle_seed);
+    line(text + " }");
   }
 
   void check_started(const CheckEntry& entry) override { test_event("started", entry); }
@@ -252,7 +257,9 @@ class JunitReporter final : public Reporter {
  public:
   JunitReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
 
-  void run_started(std::size_t) override {}
+  void run_started(std::size_t, std::optional<std::uint64_t> shuffle_seed) override {
+    shuffle_seed_ = shuffle_seed;
+  }
   void check_started(const CheckEntry&) override {}
   void check_running_long(const CheckEntry&, std::chrono::milliseconds) override {}
 
@@ -315,6 +322,10 @@ class JunitReporter final : public Reporter {
     std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     doc += "<testsuites name=\"" + name + "\"" + counts + ">\n";
     doc += "  <testsuite name=\"" + name + "\"" + counts + ">\n";
+    if (shuffle_seed_) {
+      doc += "    <properties>\n      <property name=\"shuffle_seed\" value=\"" +
+             std::to_string(*shuffle_seed_) + "\"/>\n    </properties>\n";
+    }
     doc += cases_;
     doc += "  </testsuite>\n</testsuites>\n";
     out_.write(doc);
@@ -325,6 +336,7 @@ class JunitReporter final : public Reporter {
   ReportStyle style_;
   detail::Writer& out_;
   std::string cases_;
+  std::optional<std::uint64_t> shuffle_seed_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ struct RunTotals {
 class Reporter {
  public:
   virtual ~Reporter() = default;
-  virtual void run_started(std::size_t count) = 0;
+  /// `shuffle_seed` is the seed of the order with `--shuffle`.
+  virtual void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) = 0;
   virtual void check_started(const CheckEntry& entry) = 0;
   /// Once per check that runs longer than `threshold` (only when checks run concurrently).
   virtual void check_running_long(const CheckEntry& entry, std::chrono::milliseconds threshold) = 0;

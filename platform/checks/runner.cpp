@@ -26,6 +26,7 @@
 #include "checks/options.hpp"
 #include "checks/report.hpp"
 #include "checks/selection.hpp"
+#include "checks/shuffle.hpp"
 
 namespace vesk::checks {
 
@@ -92,11 +93,11 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  RunTotals run(const Selection& selection) {
+  RunTotals run(const Selection& selection, std::optional<std::uint64_t> shuffle_seed) {
     const Clock::time_point start = Clock::now();
     totals_.filtered_out = selection.filtered_out;
     done_.reserve(selection.checks.size());
-    reporter_.run_started(selection.checks.size());
+    reporter_.run_started(selection.checks.size(), shuffle_seed);
     for (const Selected& check : selection.checks) {
       // After a write error nothing new starts; the running ones are still joined below.
       if (out_.failed()) break;
@@ -280,12 +281,18 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     return exit->status;
   }
   const Options& options = std::get<Options>(parsed);
-  const Selection selection = select_checks(registry, options);
+  Selection selection = select_checks(registry, options);
 
   if (options.list) {
     // JUnit has no listing of its own: the names, as pretty lists them.
     write_list(selection, options.format == Format::junit ? Format::pretty : options.format, out);
     return out.failed() ? write_failure(out, err) : 0;
+  }
+
+  std::optional<std::uint64_t> shuffle_seed;
+  if (options.shuffle || options.shuffle_seed) {
+    shuffle_seed = options.shuffle_seed ? *options.shuffle_seed : fresh_seed();
+    shuffle_checks(selection.checks, *shuffle_seed);
   }
 
   const unsigned threads = thread_count(options);
@@ -305,7 +312,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   {
     // A check that ends the process must not pass for a run that succeeded.
     const detail::ExitGuard guard(io.err);
-    totals = scheduler.run(selection);
+    totals = scheduler.run(selection, shuffle_seed);
   }
   if (out.failed()) return write_failure(out, err);
   return totals.failed == 0 ? 0 : kFailedStatus;

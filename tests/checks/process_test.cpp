@@ -1,5 +1,6 @@
 // The fixture suite run as a process: whole reports, exit statuses, options, broken output.
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -414,6 +415,57 @@ TEST(FixtureSelection, FiltersSkipAndIgnoredOptions) {
       << r.out;
 }
 
+// The names in the order the report gives them.
+std::vector<std::string> reported_names(const std::string& report) {
+  std::vector<std::string> names;
+  const std::regex line(R"(test (\S+) \.\.\. )");
+  for (std::sregex_iterator it(report.begin(), report.end(), line), end; it != end; ++it) {
+    names.push_back((*it)[1]);
+  }
+  return names;
+}
+
+TEST(FixtureShuffle, TheSeedDecidesTheOrderAndIsPrinted) {
+  const std::vector<std::string> five = {
+      "--exact", "a", "b", "error::int", "nap::1", "nap::2", "--test-threads", "1"};
+  // The order a seed gives is part of the interface: a seed printed by one build replays on
+  // another (so no std::shuffle, whose draws differ between standard libraries).
+  Outcome r = run_fixture(with(five, {"--shuffle-seed", "1"}));
+  EXPECT_EQ(r.out.rfind("\nrunning 5 tests (shuffle seed: 1)\n", 0), 0u) << r.out;
+  EXPECT_EQ(reported_names(r.out),
+            (std::vector<std::string>{"error::int", "b", "nap::2", "nap::1", "a"}));
+  r = run_fixture(with(five, {"--shuffle", "--shuffle-seed", "2"}));
+  EXPECT_EQ(reported_names(r.out),
+            (std::vector<std::string>{"b", "nap::1", "nap::2", "error::int", "a"}));
+
+  // A seed that was chosen for the run replays it, with any format.
+  const std::vector<std::string> most = {"--skip", "exit::", "--test-threads", "1"};
+  r = run_fixture(with(most, {"--shuffle"}));
+  std::smatch seed;
+  ASSERT_TRUE(
+      std::regex_search(r.out, seed, std::regex(R"(running 23 tests \(shuffle seed: (\d+)\)\n)")))
+      << r.out;
+  const std::string seed_text = seed[1];  // r.out, which `seed` points into, is reused below
+  const std::vector<std::string> order = reported_names(r.out);
+  std::vector<std::string> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(order.size(), 23u);
+  r = run_fixture(with(most, {"--shuffle-seed", seed_text}));
+  EXPECT_EQ(reported_names(r.out), order);
+  r = run_fixture(with(most, {"--shuffle-seed", seed_text, "--format", "json"}));
+  EXPECT_NE(
+      r.out.find(R"({ "type": "suite", "event": "started", "test_count": 23, "shuffle_seed": )" +
+                 seed_text + " }\n"),
+      std::string::npos)
+      << r.out;
+  r = run_fixture(
+      with(most, {"--shuffle-seed", seed_text, "--format", "junit", "--skip", "helper_thread"}));
+  EXPECT_NE(r.out.find("<property name=\"shuffle_seed\" value=\"" + seed_text + "\"/>"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(FixtureList, NamesOnlyAndJsonLines) {
   Outcome r = run_fixture({"--list", "error::"});
   EXPECT_EQ(r.status, 0);
@@ -452,6 +504,11 @@ TEST(FixtureOptions, BadOptionsAreRefusedBeforeAnythingRuns) {
       {"--ignored", "--include-ignored"},
       {"--exact", "a", "--list=yes"},
       {"--format", "json", "--format", "terse"},
+      {"--shuffle-seed", "x"},
+      {"--shuffle-seed", "-1"},
+      {"--shuffle-seed", "18446744073709551616"},
+      {"--shuffle-seed"},
+      {"--shuffle=yes"},
   };
   for (const auto& args : cases) {
     const Outcome r = run_fixture(args);
