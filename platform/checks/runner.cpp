@@ -140,6 +140,8 @@ class Scheduler {
         return;
       }
       wait_one();
+      // As in `run`: nothing new starts once the report cannot be written.
+      if (out_.failed()) return;
     }
   }
 
@@ -304,14 +306,15 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   style.suite = suite_name(argv);
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
-  // Installed before the first check thread starts and removed after the last one is joined.
-  std::optional<detail::StandardCapture> standard_streams;
-  if (!options.nocapture) standard_streams.emplace();
-  Scheduler scheduler(*reporter, out, execute, threads, io);
   RunTotals totals;
   {
+    // Both are in place before the first check thread starts and outlive the scheduler, which
+    // joins every check thread by the time it is gone.
+    std::optional<detail::StandardCapture> standard_streams;
+    if (!options.nocapture) standard_streams.emplace();
     // A check that ends the process must not pass for a run that succeeded.
     const detail::ExitGuard guard(io.err);
+    Scheduler scheduler(*reporter, out, execute, threads, io);
     totals = scheduler.run(selection, shuffle_seed);
   }
   if (out.failed()) return write_failure(out, err);
