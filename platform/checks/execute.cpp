@@ -1,5 +1,6 @@
 #include "checks/execute.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -16,6 +17,7 @@
 #endif
 
 #include "checks/capture.hpp"
+#include "checks/detail/exit_guard.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/failure.hpp"
 #include "text/escape.hpp"
@@ -124,6 +126,7 @@ std::optional<std::string> judge(const ExpectFailure& expect, const std::optiona
 CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept {
   CheckReport report;
   report.entry = &entry;
+  const detail::RunningCheck running(entry);
   try {
     std::ostringstream captured;
     FileBuf direct(settings.out);
@@ -132,18 +135,23 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
 
     std::optional<Abort> abort;
     {
-      detail::OutputScope scope(stream);
+      // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
+      detail::OutputScope scope(stream, settings.nocapture ? nullptr : captured.rdbuf());
+      const auto start = std::chrono::steady_clock::now();
       abort = call(entry);
+      report.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (abort) {
-      const std::string text = record(entry, *abort);
+      report.panic = record(entry, *abort);
+      report.message = abort->message;
       if (settings.nocapture) {
         if (settings.err != nullptr) {
-          std::fwrite(text.data(), 1, text.size(), settings.err);
+          std::fwrite(report.panic.data(), 1, report.panic.size(), settings.err);
           std::fflush(settings.err);
         }
       } else {
-        captured << text;
+        captured << report.panic;
       }
     }
     if (settings.nocapture) {

@@ -21,8 +21,8 @@ constexpr auto kOptions =
                 .help("Leave out the checks whose name contains FILTER (repeatable)"),
             args::option(&Options::list, "list").help("List the checks instead of running them"),
             args::option(&Options::format, "format")
-                .help("How to report: one line per check, one character per check, or JSON "
-                      "lines"),
+                .help("How to report: one line per check, one character per check, JSON lines, or "
+                      "JUnit XML"),
             args::option(&Options::quiet, "quiet").short_name('q').help("Same as --format terse"),
             args::option(&Options::nocapture, "nocapture")
                 .help("Let checks write straight to standard output"),
@@ -38,7 +38,12 @@ constexpr auto kOptions =
             args::option(&Options::test_threads, "test_threads")
                 .value_name("N")
                 .at_least(1)
-                .help("Run at most N checks at once [default: the number of CPUs]"));
+                .help("Run at most N checks at once [default: the number of CPUs]"),
+            args::option(&Options::shuffle, "shuffle")
+                .help("Start the checks in random order (the report shows the seed)"),
+            args::option(&Options::shuffle_seed, "shuffle_seed")
+                .value_name("SEED")
+                .help("Start the checks in the random order SEED gives (implies --shuffle)"));
 
 static_assert(args::validate<kOptions>());
 

@@ -39,6 +39,8 @@ struct Options {
   bool include_ignored = false;
   std::optional<ColorChoice> color;
   std::optional<std::uint32_t> test_threads;  ///< at least 1 when given
+  bool shuffle = false;                       ///< start the checks in random order
+  std::optional<std::uint64_t> shuffle_seed;  ///< that order's seed; implies `shuffle`
 
   Format report_format() const noexcept {
     return format.value_or(quiet ? Format::terse : Format::pretty);

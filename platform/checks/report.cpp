@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "checks/detail/json.hpp"
+#include "checks/detail/xml.hpp"
 
 namespace vesk::checks {
 
@@ -42,9 +43,11 @@ class TextReporter final : public Reporter {
  public:
   TextReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
 
-  void run_started(std::size_t count) override {
+  void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) override {
     total_ = count;
-    out_.write("\nrunning " + std::to_string(count) + (count == 1 ? " test\n" : " tests\n"));
+    std::string line = "\nrunning " + std::to_string(count) + (count == 1 ? " test" : " tests");
+    if (shuffle_seed) line += " (shuffle seed: " + std::to_string(*shuffle_seed) + ")";
+    out_.write(line + "\n");
     out_.flush();
   }
 
@@ -178,8 +181,11 @@ class JsonReporter final : public Reporter {
  public:
   JsonReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
 
-  void run_started(std::size_t count) override {
-    line(R"({ "type": "suite", "event": "started", "test_count": )" + std::to_string(count) + " }");
+  void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) override {
+    std::string text =
+        R"({ "type": "suite", "event": "started", "test_count": )" + std::to_string(count);
+    if (shuffle_seed) text += R"(, "shuffle_seed": )" + std::to_string(*shuffle_seed);
+    line(text + " }");
   }
 
   void check_started(const CheckEntry& entry) override { test_event("started", entry); }
@@ -245,10 +251,99 @@ class JsonReporter final : public Reporter {
   detail::Writer& out_;
 };
 
+// JUnit XML, the form CI servers read: one testsuite with a testcase per check, in the order
+// they finished. The document is written whole at the end; a reader could not use a part.
+class JunitReporter final : public Reporter {
+ public:
+  JunitReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
+
+  void run_started(std::size_t, std::optional<std::uint64_t> shuffle_seed) override {
+    shuffle_seed_ = shuffle_seed;
+  }
+  void check_started(const CheckEntry&) override {}
+  void check_running_long(const CheckEntry&, std::chrono::milliseconds) override {}
+
+  void check_finished(const CheckReport& report) override {
+    std::string& x = cases_;
+    x += "    <testcase classname=\"";
+    detail::append_xml_text(x, style_.suite, true);
+    x += "\" name=\"";
+    detail::append_xml_text(x, report.entry->name, true);
+    x += "\" time=\"";
+    detail::append_json_seconds(x, report.seconds);
+    x += '"';
+    switch (report.status) {
+      case Status::ok:
+        if (!style_.show_output || report.output.empty()) {
+          x += "/>\n";
+          return;
+        }
+        x += ">\n      <system-out>";
+        detail::append_xml_text(x, report.output, false);
+        x += "</system-out>\n";
+        break;
+      case Status::ignored:
+        x += ">\n      <skipped";
+        if (report.entry->ignore_message) {
+          x += " message=\"";
+          detail::append_xml_text(x, *report.entry->ignore_message, true);
+          x += '"';
+        }
+        x += "/>\n";
+        break;
+      case Status::failed: {
+        // The text is what the pretty report shows under the check's name: its output, the
+        // abort record last (even with --nocapture, which sent both elsewhere), then any note.
+        std::string text = report.output.empty() ? report.panic : report.output;
+        if (!report.note.empty()) text += "note: " + report.note;
+        x += ">\n      <failure type=\"";
+        x += report.panic.empty() ? "failure" : "panic";
+        x += "\" message=\"";
+        detail::append_xml_text(x, report.note.empty() ? report.message : report.note, true);
+        x += "\">";
+        detail::append_xml_text(x, text, false);
+        x += "</failure>\n";
+        break;
+      }
+    }
+    x += "    </testcase>\n";
+  }
+
+  void run_finished(const RunTotals& totals) override {
+    std::string counts =
+        " tests=\"" + std::to_string(totals.passed + totals.failed + totals.ignored) +
+        "\" failures=\"" + std::to_string(totals.failed) + "\" errors=\"0\" skipped=\"" +
+        std::to_string(totals.ignored) + "\" time=\"";
+    detail::append_json_seconds(counts, totals.seconds);
+    counts += '"';
+    std::string name;
+    detail::append_xml_text(name, style_.suite, true);
+
+    std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    doc += "<testsuites name=\"" + name + "\"" + counts + ">\n";
+    doc += "  <testsuite name=\"" + name + "\"" + counts + ">\n";
+    if (shuffle_seed_) {
+      doc += "    <properties>\n      <property name=\"shuffle_seed\" value=\"" +
+             std::to_string(*shuffle_seed_) + "\"/>\n    </properties>\n";
+    }
+    doc += cases_;
+    doc += "  </testsuite>\n</testsuites>\n";
+    out_.write(doc);
+    out_.flush();
+  }
+
+ private:
+  ReportStyle style_;
+  detail::Writer& out_;
+  std::string cases_;
+  std::optional<std::uint64_t> shuffle_seed_;
+};
+
 }  // namespace
 
 std::unique_ptr<Reporter> make_reporter(const ReportStyle& style, detail::Writer& out) {
   if (style.format == Format::json) return std::make_unique<JsonReporter>(style, out);
+  if (style.format == Format::junit) return std::make_unique<JunitReporter>(style, out);
   return std::make_unique<TextReporter>(style, out);
 }
 

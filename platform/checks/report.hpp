@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks/detail/writer.hpp"
@@ -16,10 +17,12 @@
 
 namespace vesk::checks {
 
-enum class Format : std::uint8_t { pretty, terse, json };
+enum class Format : std::uint8_t { pretty, terse, json, junit };
 
-inline constexpr std::string_view kFormatChoices[] = {"pretty", "terse", "json"};
-constexpr std::span<const std::string_view> choices_of(Format) noexcept { return kFormatChoices; }
+inline constexpr std::string_view kFormatChoices[] = {"pretty", "terse", "json", "junit"};
+constexpr std::span<const std::string_view> choices_of(Format) noexcept {
+  return kFormatChoices;
+}
 
 enum class Status : std::uint8_t { ok, failed, ignored };
 
@@ -32,6 +35,12 @@ struct CheckReport {
   std::string output;
   /// Why the check failed beyond its own abort, e.g. an expected failure that did not come.
   std::string note;
+  /// The check's abort record, `thread 'NAME' (TID) panicked at WHERE:\nMESSAGE\n` (also at the
+  /// end of `output` when captured), and its message alone; both empty when it did not abort.
+  std::string panic;
+  std::string message;
+  /// How long the check ran; 0 for checks that did not run.
+  double seconds = 0;
 };
 
 /// The end of a run: counts, time, and the reported checks that the summary lists.
@@ -50,7 +59,8 @@ struct RunTotals {
 class Reporter {
  public:
   virtual ~Reporter() = default;
-  virtual void run_started(std::size_t count) = 0;
+  /// `shuffle_seed` is the seed of the order with `--shuffle`.
+  virtual void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) = 0;
   virtual void check_started(const CheckEntry& entry) = 0;
   /// Once per check that runs longer than `threshold` (only when checks run concurrently).
   virtual void check_running_long(const CheckEntry& entry, std::chrono::milliseconds threshold) = 0;
@@ -63,6 +73,7 @@ struct ReportStyle {
   bool color = false;        ///< colour the result words (text formats only)
   bool show_output = false;  ///< show the output of passed checks too
   bool concurrent = false;   ///< checks may overlap: a line is written when a check finishes
+  std::string suite;         ///< the suite's name where a format carries one (JUnit)
 };
 
 /// A reporter writing `style.format` to `out`. It flushes after each event.

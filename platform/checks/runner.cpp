@@ -2,7 +2,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +17,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "checks/capture.hpp"
+#include "checks/detail/exit_guard.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/detail/writer.hpp"
 #include "checks/execute.hpp"
@@ -24,6 +26,7 @@
 #include "checks/options.hpp"
 #include "checks/report.hpp"
 #include "checks/selection.hpp"
+#include "checks/shuffle.hpp"
 
 namespace vesk::checks {
 
@@ -45,10 +48,26 @@ bool use_color(ColorChoice choice, std::FILE* out) {
   return !refused && out != nullptr && ::isatty(::fileno(out)) == 1;
 }
 
+// The file-name part of the program's path, which names the suite in reports that carry a name.
+std::string suite_name(std::span<const std::string_view> argv) {
+  const std::string_view path = argv.empty() ? std::string_view() : argv.front();
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  return std::string(name.empty() ? "checks" : name);
+}
+
 unsigned thread_count(const Options& options) {
   if (options.test_threads) return *options.test_threads;
   const unsigned cpus = std::thread::hardware_concurrency();
   return cpus == 0 ? 1 : cpus;
+}
+
+// The report of a check that did not run.
+CheckReport report_of(const CheckEntry& entry, Status status, std::string note = {}) {
+  CheckReport report;
+  report.entry = &entry;
+  report.status = status;
+  report.note = std::move(note);
+  return report;
 }
 
 // Starts checks in table order, at most `threads` at once, and reports every event from the
@@ -56,8 +75,13 @@ unsigned thread_count(const Options& options) {
 class Scheduler {
  public:
   Scheduler(Reporter& reporter, detail::Writer& out, const ExecuteSettings& execute,
-            unsigned threads, std::chrono::milliseconds notice)
-      : reporter_(reporter), out_(out), execute_(execute), threads_(threads), notice_(notice) {}
+            unsigned threads, const RunnerIo& io)
+      : reporter_(reporter),
+        out_(out),
+        execute_(execute),
+        threads_(threads),
+        notice_(io.long_running_notice),
+        thread_start_(io.thread_start) {}
 
   ~Scheduler() {
     // Normally all are joined already; this is for an exception out of a reporter.
@@ -69,21 +93,22 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  RunTotals run(const Selection& selection) {
+  RunTotals run(const Selection& selection, std::optional<std::uint64_t> shuffle_seed) {
     const Clock::time_point start = Clock::now();
     totals_.filtered_out = selection.filtered_out;
-    reporter_.run_started(selection.checks.size());
+    done_.reserve(selection.checks.size());
+    reporter_.run_started(selection.checks.size(), shuffle_seed);
     for (const Selected& check : selection.checks) {
       // After a write error nothing new starts; the running ones are still joined below.
       if (out_.failed()) break;
       const CheckEntry& entry = *check.entry;
       reporter_.check_started(entry);
       if (check.ignore) {
-        finish(CheckReport{&entry, Status::ignored, {}, {}});
+        finish(report_of(entry, Status::ignored));
       } else if (entry.example_flags.no_run) {
-        finish(CheckReport{&entry, Status::ok, {}, {}});
+        finish(report_of(entry, Status::ok));
       } else {
-        launch(entry);
+        start_check(entry);
       }
       // With one thread this waits for the check just started, so reports follow table order.
       while (running_.size() >= threads_) wait_one();
@@ -102,7 +127,26 @@ class Scheduler {
     bool noticed = false;
   };
 
-  void launch(const CheckEntry& entry) {
+  // Starts `entry` on a thread of its own. When the system has no thread to give (too little
+  // memory for another stack, a process limit), the start is retried each time a running check
+  // finishes and so frees its thread; only with nothing left running does the check fail.
+  void start_check(const CheckEntry& entry) {
+    for (;;) {
+      const std::optional<std::system_error> refused = launch(entry);
+      if (!refused) return;
+      if (running_.empty()) {
+        finish(report_of(entry, Status::failed,
+                         std::string("could not start a thread: ") + refused->what()));
+        return;
+      }
+      wait_one();
+      // As in `run`: nothing new starts once the report cannot be written.
+      if (out_.failed()) return;
+    }
+  }
+
+  // Starts the thread of `entry`, or says why it could not.
+  std::optional<std::system_error> launch(const CheckEntry& entry) {
     const std::size_t id = next_id_++;
     Running& running = running_[id];
     running.entry = &entry;
@@ -110,6 +154,9 @@ class Scheduler {
     // The long-running notice is for concurrent runs only, as in libtest.
     running.noticed = threads_ == 1;
     try {
+      if (thread_start_ && !thread_start_(entry, running_.size() - 1)) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
       running.thread = std::thread([this, id, &entry] {
         detail::name_current_thread(entry.name);
         CheckReport report = execute(entry, execute_);
@@ -121,9 +168,9 @@ class Scheduler {
       });
     } catch (const std::system_error& error) {
       running_.erase(id);
-      finish(CheckReport{
-          &entry, Status::failed, {}, std::string("could not start a thread: ") + error.what()});
+      return error;
     }
+    return std::nullopt;
   }
 
   // Waits for one check to finish (writing notices meanwhile), joins it and reports it.
@@ -149,7 +196,7 @@ class Scheduler {
       lock.lock();
     }
     auto [id, report] = std::move(done_.front());
-    done_.pop_front();
+    done_.erase(done_.begin());
     lock.unlock();
 
     const auto it = running_.find(id);
@@ -188,6 +235,7 @@ class Scheduler {
   const ExecuteSettings execute_;
   const unsigned threads_;
   const std::chrono::milliseconds notice_;
+  const std::function<bool(const CheckEntry&, std::size_t)> thread_start_;
 
   RunTotals totals_;
   std::size_t next_id_ = 0;
@@ -195,7 +243,9 @@ class Scheduler {
 
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::pair<std::size_t, CheckReport>> done_;  // guarded by mutex_
+  // Guarded by mutex_. Room for every check is reserved up front, so that a check thread
+  // handing its report over never allocates (and so cannot fail) when memory is short.
+  std::vector<std::pair<std::size_t, CheckReport>> done_;
 };
 
 std::string error_text(int error) {
@@ -236,21 +286,41 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     return out.failed() ? write_failure(out, err) : 0;
   }
   const Options& options = *parsed;
-  const Selection selection = select_checks(registry, options);
+  Selection selection = select_checks(registry, options);
 
   if (options.list) {
-    write_list(selection, options.report_format(), out);
+    // JUnit has no listing of its own: the names, as pretty lists them.
+    const Format format = options.report_format();
+    write_list(selection, format == Format::junit ? Format::pretty : format, out);
     return out.failed() ? write_failure(out, err) : 0;
   }
 
+  std::optional<std::uint64_t> shuffle_seed;
+  if (options.shuffle || options.shuffle_seed) {
+    shuffle_seed = options.shuffle_seed ? *options.shuffle_seed : fresh_seed();
+    shuffle_checks(selection.checks, *shuffle_seed);
+  }
+
   const unsigned threads = thread_count(options);
-  const ReportStyle style{options.report_format(), use_color(options.color_choice(), io.out),
-                          options.show_output,
-                          threads > 1};
+  ReportStyle style;
+  style.format = options.report_format();
+  style.color = use_color(options.color_choice(), io.out);
+  style.show_output = options.show_output;
+  style.concurrent = threads > 1;
+  style.suite = suite_name(argv);
   const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
-  Scheduler scheduler(*reporter, out, execute, threads, io.long_running_notice);
-  const RunTotals totals = scheduler.run(selection);
+  RunTotals totals;
+  {
+    // Both are in place before the first check thread starts and outlive the scheduler, which
+    // joins every check thread by the time it is gone.
+    std::optional<detail::StandardCapture> standard_streams;
+    if (!options.nocapture) standard_streams.emplace();
+    // A check that ends the process must not pass for a run that succeeded.
+    const detail::ExitGuard guard(io.err);
+    Scheduler scheduler(*reporter, out, execute, threads, io);
+    totals = scheduler.run(selection, shuffle_seed);
+  }
   if (out.failed()) return write_failure(out, err);
   return totals.failed == 0 ? 0 : kFailedStatus;
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct RunnerIo {
   /// How long a check runs, with more than one thread, before its "has been running for over"
   /// notice. Only tests change it.
   std::chrono::milliseconds long_running_notice = std::chrono::seconds(60);
+  /// Tests only: asked before each check thread starts, with the number of check threads
+  /// running; `false` makes that start fail as when the system has no thread to give.
+  std::function<bool(const CheckEntry& entry, std::size_t running)> thread_start{};
 };
 
 /// Runs the checks of `registry` (non-null entries, run in table order) as the options in

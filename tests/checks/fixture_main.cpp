@@ -3,6 +3,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -78,6 +80,48 @@ RunResult nap() {
   return std::nullopt;
 }
 
+// Ways to end the process from a check.
+RunResult exit_zero() {
+  std::exit(0);
+}
+RunResult exit_three() {
+  std::exit(3);
+}
+RunResult quick_exit_zero() {
+  std::quick_exit(0);
+}
+RunResult exit_from_helper() {
+  std::thread([] { std::exit(0); }).join();
+  return std::nullopt;
+}
+RunResult underscore_exit() {
+  std::_Exit(7);
+}
+
+// The standard streams, written from a check's thread and from a thread it starts.
+RunResult std_streams_then_fail() {
+  std::cout << "to cout " << 42 << '\n';
+  std::cerr << "to cerr\n";
+  std::clog << "to clog" << std::endl;
+  output() << "to output\n";
+  fail("streams written", kAt);
+}
+RunResult std_cout_then_pass() {
+  std::cout << "passing chatter" << std::endl;
+  return std::nullopt;
+}
+RunResult helper_thread_writes() {
+  std::thread([] { std::cout << "from a helper thread\n" << std::flush; }).join();
+  return std::nullopt;
+}
+
+// Text no XML report may take as it is: markup, a CDATA end, control bytes, broken UTF-8,
+// a carriage return and U+FFFF.
+RunResult hostile_text() {
+  output() << "<b>&amp;</b> ]]> \x01\x1b[31mred\x1b[0m \xff\xfe|\xef\xbf\xbf|\r|\n";
+  fail("expected <x> & \"y\", got ]]>\x02", kAt);
+}
+
 constexpr CheckEntry not_run(CheckEntry e) {
   e.example_flags.no_run = true;
   return e;
@@ -105,6 +149,15 @@ constexpr CheckEntry kChecks[] = {
     check("nap::2", 61, nap),
     check("nap::3", 62, nap),
     check("nap::4", 63, nap),
+    check("exit::zero", 80, exit_zero),
+    check("exit::three", 81, exit_three),
+    check("exit::quick", 82, quick_exit_zero),
+    check("exit::helper", 83, exit_from_helper),
+    check("exit::underscore", 84, underscore_exit),
+    check("output::std_streams", 32, std_streams_then_fail),
+    check("output::std_cout_pass", 33, std_cout_then_pass),
+    check("output::helper_thread", 34, helper_thread_writes),
+    check("xml::<&>\"]]>\x01\xff", 90, hostile_text),
 };
 
 constexpr auto kTable = [] {

@@ -1,8 +1,12 @@
 // The fixture suite run as a process: whole reports, exit statuses, options, broken output.
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +15,12 @@
 namespace checks_test {
 namespace {
 
-constexpr std::size_t kFixtureChecks = 19;
+constexpr std::size_t kFixtureChecks = 28;
+
+// "N filtered out" for a run that selects `selected` of the fixture's checks.
+std::string filtered_out(std::size_t selected) {
+  return std::to_string(kFixtureChecks - selected) + " filtered out";
+}
 
 const std::vector<std::string> kEveryEnding = {"--exact",
                                                "a",
@@ -36,11 +45,11 @@ TEST(FixtureReport, MatchesTheLibtestLayoutByteForByte) {
   EXPECT_EQ(masked(r.out),
             "\nrunning 2 tests\ntest a ... ok\ntest b ... FAILED\n\nfailures:\n\n---- b stdout "
             "----\nthread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n\nfailures:\n    "
-            "b\n\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 17 filtered "
-            "out; finished in X.XXs\n\n");
+            "b\n\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(2) + "; finished in X.XXs\n\n");
 }
 
-const char* const kEveryEndingReport =
+const std::string kEveryEndingReport =
     "\nrunning 9 tests\n"
     "test a ... ok\n"
     "test b ... FAILED\n"
@@ -64,7 +73,9 @@ const char* const kEveryEndingReport =
     "partial work\nthread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n\n"
     "\nfailures:\n"
     "    b\n    error::int\n    error::returned\n    error::runtime\n    output::then_fail\n"
-    "\ntest result: FAILED. 2 passed; 5 failed; 2 ignored; 0 measured; 10 filtered out; "
+    "\ntest result: FAILED. 2 passed; 5 failed; 2 ignored; 0 measured; " +
+    filtered_out(9) +
+    "; "
     "finished in X.XXs\n\n";
 
 TEST(FixtureReport, EveryWayToEndInListOrderWithOneThread) {
@@ -113,16 +124,18 @@ TEST(FixtureReport, ExpectedFailuresAndExamplesThatDoNotRun) {
             "     expected substring: \"42\"\n"
             "\nfailures:\n"
             "    expect::int\n    expect::returns\n    expect::wrong_message\n"
-            "\ntest result: FAILED. 3 passed; 3 failed; 0 ignored; 0 measured; 13 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 3 passed; 3 failed; 0 ignored; 0 measured; " +
+                filtered_out(6) +
+                "; "
+                "finished in X.XXs\n\n");
 }
 
 TEST(FixtureReport, PassingRunExitsZero) {
   const Outcome r = run_fixture({"--exact", "a", "output::then_pass", "nap::1"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(r.out.find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; 16 "
-                       "filtered out; finished in "),
+  EXPECT_NE(r.out.find("\ntest result: ok. 3 passed; 0 failed; 0 ignored; 0 measured; " +
+                       filtered_out(3) + "; finished in "),
             std::string::npos)
       << r.out;
 }
@@ -137,8 +150,10 @@ TEST(FixtureReport, ShowOutputAddsTheSuccessesSection) {
             "\nsuccesses:\n    a\n    output::then_pass\n"
             "\nfailures:\n\n---- b stdout ----\nthread 'b' (TID) panicked at tests/x.cpp:10:5:\n"
             "boom\n\n\nfailures:\n    b\n"
-            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; 16 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(3) +
+                "; "
+                "finished in X.XXs\n\n");
 }
 
 TEST(FixtureReport, NocaptureWritesStraightThrough) {
@@ -149,8 +164,10 @@ TEST(FixtureReport, NocaptureWritesStraightThrough) {
             "\nrunning 2 tests\ntest output::then_pass ... hello from a check\nok\n"
             "test output::then_fail ... partial work\nFAILED\n"
             "\nfailures:\n\nfailures:\n    output::then_fail\n"
-            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 17 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(2) +
+                "; "
+                "finished in X.XXs\n\n");
   EXPECT_EQ(masked(r.err),
             "thread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n");
 }
@@ -159,7 +176,9 @@ TEST(FixtureReport, TerseFormat) {
   const std::string expected =
       "\nrunning 3 tests\n.Fi\nfailures:\n\n---- b stdout ----\n"
       "thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n\n\nfailures:\n    b\n"
-      "\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 16 filtered out; "
+      "\ntest result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; " +
+      filtered_out(3) +
+      "; "
       "finished in X.XXs\n\n";
   for (const char* option : {"-q", "--quiet"}) {
     const Outcome r =
@@ -188,8 +207,161 @@ TEST(FixtureReport, JsonEvents) {
 { "type": "test", "name": "output::then_pass", "event": "ok" }
 { "type": "test", "event": "started", "name": "ignored::reason" }
 { "type": "test", "event": "ignored", "name": "ignored::reason", "message": "needs network" }
-{ "type": "suite", "event": "failed", "passed": 2, "failed": 1, "ignored": 1, "measured": 0, "filtered_out": 15, "exec_time": X }
+{ "type": "suite", "event": "failed", "passed": 2, "failed": 1, "ignored": 1, "measured": 0, "filtered_out": )" +
+                std::to_string(kFixtureChecks - 4) + R"(, "exec_time": X }
 )");
+}
+
+TEST(FixtureCapture, StandardStreamsOfACheckAreItsOutput) {
+  const std::vector<std::string> args = {"--exact",
+                                         "output::std_streams",
+                                         "output::std_cout_pass",
+                                         "output::helper_thread",
+                                         "--test-threads",
+                                         "1"};
+  // Captured: in the failure's block in write order, the passing check's only with
+  // --show-output; a thread the check started writes straight through.
+  Outcome r = run_fixture(with(args, {"--show-output"}));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 3 tests\n"
+            "test output::std_streams ... FAILED\n"
+            "test output::std_cout_pass ... ok\n"
+            "test output::helper_thread ... from a helper thread\nok\n"
+            "\nsuccesses:\n\n---- output::std_cout_pass stdout ----\npassing chatter\n\n"
+            "\nsuccesses:\n    output::helper_thread\n    output::std_cout_pass\n"
+            "\nfailures:\n\n---- output::std_streams stdout ----\n"
+            "to cout 42\nto cerr\nto clog\nto output\n"
+            "thread 'output::std_streams' (TID) panicked at tests/x.cpp:10:5:\nstreams written\n\n"
+            "\nfailures:\n    output::std_streams\n"
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(3) + "; finished in X.XXs\n\n");
+
+  r = run_fixture(args);
+  EXPECT_EQ(r.out.find("passing chatter"), std::string::npos) << r.out;
+
+  // --nocapture: each stream goes where it always goes.
+  r = run_fixture(with(args, {"--nocapture"}));
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("test output::std_streams ... to cout 42\nto output\nFAILED\n"
+                       "test output::std_cout_pass ... passing chatter\nok\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(masked(r.err),
+            "to cerr\nto clog\n"
+            "thread 'output::std_streams' (TID) panicked at tests/x.cpp:10:5:\nstreams written\n");
+}
+
+TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
+  struct Case {
+    const char* check;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"exit::zero", 101, "error: test exit::zero called exit before the test run finished\n"},
+      {"exit::three", 101, "error: test exit::three called exit before the test run finished\n"},
+      {"exit::quick", 101,
+       "error: test exit::quick called quick_exit before the test run finished\n"},
+      {"exit::helper", 101,
+       "error: exit was called before the test run finished, by a thread that runs no test\n"},
+      // Out of reach: _Exit skips every handler and its status is the process's.
+      {"exit::underscore", 7, ""},
+  };
+  for (const Case& c : cases) {
+    for (const char* threads : {"1", "3"}) {
+      SCOPED_TRACE(std::string(c.check) + " with " + threads + " threads");
+      const Outcome r = run_fixture({"--exact", "a", c.check, "nap::1", "--test-threads", threads});
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.err, c.err);
+      EXPECT_EQ(r.out.find("test result:"), std::string::npos) << r.out;
+      if (std::string_view(threads) == "1") {
+        // The fixture lists nap::1 before exit::...; the report stops at the exit.
+        EXPECT_EQ(r.out, "\nrunning 3 tests\ntest a ... ok\ntest nap::1 ... ok\ntest " +
+                             std::string(c.check) + " ... ");
+      }
+    }
+  }
+}
+
+// A JUnit report as CI servers read it (junitparser, through junit_read.py) and whether
+// xmllint finds it well-formed.
+struct JunitRead {
+  std::string found;  // junit_read.py's lines
+  Outcome lint;
+};
+
+JunitRead read_junit(const std::string& xml) {
+  char path[] = "/tmp/checks_junit_XXXXXX.xml";
+  const int fd = ::mkstemps(path, 4);
+  if (fd < 0) return {"mkstemps failed", {}};
+  const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
+  ::close(fd);
+  JunitRead read;
+  const Outcome parsed =
+      run_program({"/usr/bin/python3", VESK_SOURCE_DIR "/tests/checks/junit_read.py", path});
+  read.found = written ? parsed.out + parsed.err : "write failed";
+  read.lint = run_program({"/usr/bin/xmllint", "--noout", path});
+  ::unlink(path);
+  return read;
+}
+
+TEST(FixtureJunit, ReadByAJunitConsumer) {
+  const Outcome r =
+      run_fixture({"--format", "junit", "--show-output", "--test-threads", "1", "--exact", "a", "b",
+                   "output::then_pass", "output::then_fail", "ignored::reason", "expect::returns"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.err, "");
+  const JunitRead read = read_junit(r.out);
+  EXPECT_EQ(read.lint.status, 0) << read.lint.err;
+  EXPECT_EQ(masked(read.found),
+            R"(suite "checks_fixture" tests=6 failures=3 errors=0 skipped=1 time=ok
+case "checks_fixture" "a" passed time=ok
+case "checks_fixture" "b" failed time=ok
+  failure type="panic" message="boom"
+  text="thread 'b' (TID) panicked at tests/x.cpp:10:5:\nboom\n"
+case "checks_fixture" "output::then_pass" passed time=ok
+  system-out="hello from a check\n"
+case "checks_fixture" "output::then_fail" failed time=ok
+  failure type="panic" message="gave up"
+  text="partial work\nthread 'output::then_fail' (TID) panicked at tests/x.cpp:10:5:\ngave up\n"
+case "checks_fixture" "ignored::reason" skipped time=ok
+  skipped type=null message="needs network"
+case "checks_fixture" "expect::returns" failed time=ok
+  failure type="failure" message="test did not panic as expected"
+  text="note: test did not panic as expected"
+)") << r.out;
+}
+
+TEST(FixtureJunit, AnyNameAndOutputStayWellFormed) {
+  // Markup, a CDATA end, control characters, broken UTF-8, CR and U+FFFF in the name, the
+  // message and the output: entities, Control Pictures and U+FFFD in the report.
+  Outcome r = run_fixture({"--format", "junit", "xml::"});
+  EXPECT_EQ(r.status, 101);
+  JunitRead read = read_junit(r.out);
+  EXPECT_EQ(read.lint.status, 0) << read.lint.err;
+  EXPECT_EQ(masked(read.found),
+            R"(suite "checks_fixture" tests=1 failures=1 errors=0 skipped=0 time=ok
+case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
+  failure type="panic" message="expected <x> & \"y\", got ]]>\u2402"
+  text="<b>&amp;</b> ]]> \u2401\u241b[31mred\u241b[0m \ufffd\ufffd|\ufffd|\r|\nthread 'xml::<&>\"]]>\u2401\ufffd' (TID) panicked at tests/x.cpp:10:5:\nexpected <x> & \"y\", got ]]>\u2402\n"
+)") << r.out;
+
+  // Nothing selected; and every check that ends (the exits left out, and the one whose helper
+  // thread writes straight to standard output), with several threads and --show-output.
+  const std::vector<std::vector<std::string>> runs = {
+      {"--exact", "nothing"},
+      {"--skip", "exit::", "--skip", "helper_thread", "--test-threads", "4", "--show-output"},
+  };
+  for (const auto& args : runs) {
+    r = run_fixture(with({"--format", "junit"}, args));
+    read = read_junit(r.out);
+    EXPECT_EQ(read.lint.status, 0) << read.lint.err << r.out;
+    EXPECT_EQ(read.found.find("bad"), std::string::npos) << read.found;
+  }
+  EXPECT_NE(read.found.find("tests=22 failures=10 errors=0 skipped=2"), std::string::npos)
+      << read.found;
 }
 
 struct SelectionCase {
@@ -200,19 +372,25 @@ struct SelectionCase {
 
 TEST(FixtureSelection, FiltersSkipAndIgnoredOptions) {
   const SelectionCase cases[] = {
-      {{"error::"}, {"error::runtime", "error::int", "error::returned"}, 16},
-      {{"error::r", "then_pass"}, {"error::runtime", "error::returned", "output::then_pass"}, 16},
+      {{"error::"}, {"error::runtime", "error::int", "error::returned"}, kFixtureChecks - 3},
+      {{"error::r", "then_pass"},
+       {"error::runtime", "error::returned", "output::then_pass"},
+       kFixtureChecks - 3},
       {{"--exact", "error"}, {}, kFixtureChecks},
-      {{"--exact", "error::int"}, {"error::int"}, 18},
-      {{"error::", "--skip", "int"}, {"error::runtime", "error::returned"}, 17},
-      {{"error::", "--skip", "int", "--skip=runtime"}, {"error::returned"}, 18},
+      {{"--exact", "error::int"}, {"error::int"}, kFixtureChecks - 1},
+      {{"error::", "--skip", "int"}, {"error::runtime", "error::returned"}, kFixtureChecks - 2},
+      {{"error::", "--skip", "int", "--skip=runtime"}, {"error::returned"}, kFixtureChecks - 1},
       {{"--exact", "error::int", "error::runtime", "--skip", "int"},
        {"error::runtime", "error::int"},
-       17},
-      {{"--exact", "error::int", "error::runtime", "--skip", "error::int"}, {"error::runtime"}, 18},
-      {{"--ignored"}, {"ignored::plain", "ignored::reason"}, 17},
-      {{"ignored::", "--include-ignored"}, {"ignored::plain", "ignored::reason"}, 17},
-      {{"plain", "--include-ignored"}, {"ignored::plain"}, 18},
+       kFixtureChecks - 2},
+      {{"--exact", "error::int", "error::runtime", "--skip", "error::int"},
+       {"error::runtime"},
+       kFixtureChecks - 1},
+      {{"--ignored"}, {"ignored::plain", "ignored::reason"}, kFixtureChecks - 2},
+      {{"ignored::", "--include-ignored"},
+       {"ignored::plain", "ignored::reason"},
+       kFixtureChecks - 2},
+      {{"plain", "--include-ignored"}, {"ignored::plain"}, kFixtureChecks - 1},
   };
   for (const SelectionCase& c : cases) {
     const Outcome r = run_fixture(with(c.args, {"--test-threads", "1"}));
@@ -233,6 +411,57 @@ TEST(FixtureSelection, FiltersSkipAndIgnoredOptions) {
   const Outcome r = run_fixture({"--ignored", "--test-threads", "1"});
   EXPECT_EQ(r.status, 101);
   EXPECT_NE(r.out.find("test ignored::plain ... FAILED\ntest ignored::reason ... ok\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// The names in the order the report gives them.
+std::vector<std::string> reported_names(const std::string& report) {
+  std::vector<std::string> names;
+  const std::regex line(R"(test (\S+) \.\.\. )");
+  for (std::sregex_iterator it(report.begin(), report.end(), line), end; it != end; ++it) {
+    names.push_back((*it)[1]);
+  }
+  return names;
+}
+
+TEST(FixtureShuffle, TheSeedDecidesTheOrderAndIsPrinted) {
+  const std::vector<std::string> five = {
+      "--exact", "a", "b", "error::int", "nap::1", "nap::2", "--test-threads", "1"};
+  // The order a seed gives is part of the interface: a seed printed by one build replays on
+  // another (so no std::shuffle, whose draws differ between standard libraries).
+  Outcome r = run_fixture(with(five, {"--shuffle-seed", "1"}));
+  EXPECT_EQ(r.out.rfind("\nrunning 5 tests (shuffle seed: 1)\n", 0), 0u) << r.out;
+  EXPECT_EQ(reported_names(r.out),
+            (std::vector<std::string>{"error::int", "b", "nap::2", "nap::1", "a"}));
+  r = run_fixture(with(five, {"--shuffle", "--shuffle-seed", "2"}));
+  EXPECT_EQ(reported_names(r.out),
+            (std::vector<std::string>{"b", "nap::1", "nap::2", "error::int", "a"}));
+
+  // A seed that was chosen for the run replays it, with any format.
+  const std::vector<std::string> most = {"--skip", "exit::", "--test-threads", "1"};
+  r = run_fixture(with(most, {"--shuffle"}));
+  std::smatch seed;
+  ASSERT_TRUE(
+      std::regex_search(r.out, seed, std::regex(R"(running 23 tests \(shuffle seed: (\d+)\)\n)")))
+      << r.out;
+  const std::string seed_text = seed[1];  // r.out, which `seed` points into, is reused below
+  const std::vector<std::string> order = reported_names(r.out);
+  std::vector<std::string> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(order.size(), 23u);
+  r = run_fixture(with(most, {"--shuffle-seed", seed_text}));
+  EXPECT_EQ(reported_names(r.out), order);
+  r = run_fixture(with(most, {"--shuffle-seed", seed_text, "--format", "json"}));
+  EXPECT_NE(
+      r.out.find(R"({ "type": "suite", "event": "started", "test_count": 23, "shuffle_seed": )" +
+                 seed_text + " }\n"),
+      std::string::npos)
+      << r.out;
+  r = run_fixture(
+      with(most, {"--shuffle-seed", seed_text, "--format", "junit", "--skip", "helper_thread"}));
+  EXPECT_NE(r.out.find("<property name=\"shuffle_seed\" value=\"" + seed_text + "\"/>"),
             std::string::npos)
       << r.out;
 }
@@ -275,6 +504,11 @@ TEST(FixtureOptions, BadOptionsAreRefusedBeforeAnythingRuns) {
       {"--ignored", "--include-ignored"},
       {"--exact", "a", "--list=yes"},
       {"--format", "json", "--format", "terse"},
+      {"--shuffle-seed", "x"},
+      {"--shuffle-seed", "-1"},
+      {"--shuffle-seed", "18446744073709551616"},
+      {"--shuffle-seed"},
+      {"--shuffle=yes"},
   };
   for (const auto& args : cases) {
     const Outcome r = run_fixture(args);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -90,6 +91,64 @@ TEST(Scheduling, OneThreadReportsInTableOrderEvenWhenAnEarlyCheckIsSlow) {
       << r.out;
 }
 
+// Thread starts the system refuses, simulated through the runner's test-only gate.
+TEST(ThreadStarts, RefusedStartsAreRetriedWhenARunningCheckFinishes) {
+  std::vector<CheckEntry> entries;
+  static const char* const kNames[] = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+  for (const char* name : kNames) entries.push_back(entry(name, busy));
+  const Table table(entries);
+  // Room for two check threads only, whatever --test-threads asks for.
+  std::vector<std::string> started;
+  vesk::checks::RunnerIo io;
+  io.thread_start = [&started](const CheckEntry& e, std::size_t running) {
+    if (running >= 2) return false;
+    started.emplace_back(e.name);
+    return true;
+  };
+  for (const char* threads : {"8", "3"}) {
+    SCOPED_TRACE(threads);
+    g_most = 0;
+    started.clear();
+    const Outcome r = run_table(table.span(), {"--test-threads", threads}, io);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("test result: ok. 8 passed; 0 failed;"), std::string::npos) << r.out;
+    EXPECT_LE(g_most.load(), 2);
+    EXPECT_EQ(started, std::vector<std::string>(std::begin(kNames), std::end(kNames)));
+  }
+}
+
+TEST(ThreadStarts, ACheckFailsOnlyWhenNothingElseRuns) {
+  const Table table({
+      entry("a", [] { return RunResult(); }),
+      entry("b", [] { return RunResult(); }),
+      entry("c", [] { return RunResult(); }),
+  });
+  // One at a time nothing else runs when "b" is refused: it fails, the others go on in order.
+  vesk::checks::RunnerIo io;
+  io.thread_start = [](const CheckEntry& e, std::size_t) { return e.name != "b"; };
+  Outcome r = run_table(table.span(), {"--test-threads", "1"}, io);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(masked(r.out),
+            "\nrunning 3 tests\ntest a ... ok\ntest b ... FAILED\ntest c ... ok\n"
+            "\nfailures:\n\n---- b stdout ----\n"
+            "note: could not start a thread: Resource temporarily unavailable\n"
+            "\nfailures:\n    b\n"
+            "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; "
+            "finished in X.XXs\n\n");
+
+  // With no thread to be had at all, every check fails for it and the run still ends.
+  io.thread_start = [](const CheckEntry&, std::size_t) { return false; };
+  r = run_table(table.span(), {"--test-threads", "4"}, io);
+  EXPECT_EQ(r.status, 101);
+  EXPECT_NE(r.out.find("test result: FAILED. 0 passed; 3 failed;"), std::string::npos) << r.out;
+
+  // Refused only beside another check: each waits for the one before, and all pass.
+  io.thread_start = [](const CheckEntry&, std::size_t running) { return running == 0; };
+  r = run_table(table.span(), {"--test-threads", "4"}, io);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("test result: ok. 3 passed; 0 failed;"), std::string::npos) << r.out;
+}
+
 std::string g_thread_name;  // written by the one check below, read after the run joined it
 
 TEST(Scheduling, EachCheckRunsInAThreadNamedAfterIt) {
@@ -128,6 +187,52 @@ TEST(Capture, ConcurrentChecksKeepTheirOwnOutput) {
                                  "thread '" + name + "' (TID) panicked at tests/y.cpp:7:1:\ndone\n";
     EXPECT_NE(masked(r.out).find(expected), std::string::npos) << name;
   }
+}
+
+TEST(Capture, StandardStreamsOfConcurrentChecksStayApart) {
+  auto chatty = [] {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    for (int i = 0; i < 100; ++i) {
+      switch (i % 4) {
+        case 0:
+          std::cout << name << " cout " << i << '\n';
+          break;
+        case 1:
+          std::cerr << name << " cerr " << i << '\n';
+          break;
+        case 2:
+          std::clog << name << " clog " << i << std::endl;
+          break;
+        default:
+          vesk::checks::output() << name << " output " << i << '\n';
+      }
+      if (i % 10 == 0) std::this_thread::yield();
+    }
+    return RunResult("done");
+  };
+  std::vector<CheckEntry> entries;
+  static const char* const kNames[] = {"s0", "s1", "s2", "s3", "s4", "s5"};
+  for (const char* name : kNames) entries.push_back(entry(name, chatty));
+  const Table table(entries);
+  std::streambuf* const cout_before = std::cout.rdbuf();
+  std::streambuf* const cerr_before = std::cerr.rdbuf();
+  std::streambuf* const clog_before = std::clog.rdbuf();
+  const Outcome r = run_table(table.span(), {"--test-threads", "6"});
+  EXPECT_EQ(r.status, 101);
+  static const char* const kStreams[] = {"cout", "cerr", "clog", "output"};
+  for (const char* name : kNames) {
+    std::string block = std::string("---- ") + name + " stdout ----\n";
+    for (int i = 0; i < 100; ++i) {
+      block += std::string(name) + " " + kStreams[i % 4] + " " + std::to_string(i) + "\n";
+    }
+    block += std::string("thread '") + name + "' (TID) panicked at tests/y.cpp:7:1:\ndone\n";
+    EXPECT_NE(masked(r.out).find(block), std::string::npos) << name << "\n" << r.out;
+  }
+  // The streams have their own buffers back.
+  EXPECT_EQ(std::cout.rdbuf(), cout_before);
+  EXPECT_EQ(std::cerr.rdbuf(), cerr_before);
+  EXPECT_EQ(std::clog.rdbuf(), clog_before);
 }
 
 TEST(Capture, OutputOutsideACheckIsStandardOutput) {

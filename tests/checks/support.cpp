@@ -51,9 +51,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& options) {
+  std::vector<std::string> argv{VESK_CHECKS_FIXTURE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv, options);
+}
+
+Outcome run_program(const std::vector<std::string>& argv_given, const ProcessOptions& options) {
   Outcome outcome;
-  std::vector<std::string> argv_text{VESK_CHECKS_FIXTURE};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<std::string> argv_text = argv_given;
   std::vector<std::string> env_text = child_environment(options);
   std::vector<char*> argv = pointers(argv_text);
   std::vector<char*> envp = pointers(env_text);
@@ -149,11 +154,20 @@ Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& 
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args, std::chrono::milliseconds notice) {
+  vesk::checks::RunnerIo io;
+  io.long_running_notice = notice;
+  return run_table(table, std::move(args), std::move(io));
+}
+
+Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
+                  std::vector<std::string_view> args, vesk::checks::RunnerIo io) {
   Outcome outcome;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   args.insert(args.begin(), "checks");
-  outcome.status = vesk::checks::run(table, args, {out, err, notice});
+  io.out = out;
+  io.err = err;
+  outcome.status = vesk::checks::run(table, args, io);
   outcome.out = read_all(out);
   outcome.err = read_all(err);
   std::fclose(out);

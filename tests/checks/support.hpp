@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks/registry.hpp"
+#include "checks/runner.hpp"
 
 namespace checks_test {
 
@@ -31,10 +32,17 @@ struct ProcessOptions {
 /// Runs the fixture executable with `args` (the program name is added).
 Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& options = {});
 
+/// Runs the program at `argv[0]` (a path) with `argv`.
+Outcome run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
 /// Runs `table` in this process through the lower-level entry.
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args,
                   std::chrono::milliseconds notice = std::chrono::seconds(60));
+
+/// The same with the runner's settings for tests given in full (its files are replaced).
+Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
+                  std::vector<std::string_view> args, vesk::checks::RunnerIo io);
 
 /// The report with elapsed times and thread ids replaced by fixed text.
 std::string masked(const std::string& report);

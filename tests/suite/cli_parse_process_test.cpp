@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -62,6 +63,22 @@ TEST(CliParse, AllChecksPassWithSeveralThreads) {
                           [](const std::string& l) { return l.ends_with(" ... ok"); }),
             48);
   EXPECT_NE(run.out.find("\ntest result: ok. 48 passed; 0 failed;"), std::string::npos);
+}
+
+TEST(CliParse, ShuffledAllChecksPassInTheSeedsOrder) {
+  const Outcome run = run_cli_parse("--shuffle-seed 7 --test-threads=1");
+  EXPECT_EQ(run.status, 0) << run.out;
+  const auto lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 50u) << run.out;
+  EXPECT_EQ(lines[1], "running 48 tests (shuffle seed: 7)");
+  std::vector<std::string> in_order;
+  for (const auto* entry : vesk::suite::check_registry())
+    in_order.push_back("test " + std::string(entry->name) + " ... ok");
+  std::vector<std::string> reported(lines.begin() + 2, lines.begin() + 50);
+  EXPECT_NE(reported, in_order);
+  std::sort(reported.begin(), reported.end());
+  std::sort(in_order.begin(), in_order.end());
+  EXPECT_EQ(reported, in_order);
 }
 
 TEST(CliParse, RefusingTheUnknownCommandPrintsNothingOfTheParser) {
