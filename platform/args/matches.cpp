@@ -21,7 +21,7 @@ std::optional<SubcommandMatches> Matches::remove_subcommand() {
   const Command* self = levels_[0].command;
   entries_ = std::move(own);
   levels_.clear();
-  levels_.push_back({self, 0, {}});
+  levels_.push_back({.command = self, .begin = 0});
   return SubcommandMatches{name, std::move(sub)};
 }
 

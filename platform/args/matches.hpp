@@ -25,7 +25,7 @@ struct SubcommandMatches;
 /// themselves; only a long one uses the heap.
 class Matches {
  public:
-  explicit Matches(const Command& command) : levels_{} { levels_.push_back({&command, 0, {}}); }
+  explicit Matches(const Command& command) { levels_.push_back({.command = &command, .begin = 0}); }
 
   const Command& command() const noexcept { return *levels_[0].command; }
 
@@ -87,9 +87,9 @@ class Matches {
 
   // One command of the chain root → chosen subcommand → ...; its entries start at `begin`.
   struct Level {
-    const Command* command;
-    std::size_t begin;
-    std::string_view subcommand;  // declared name of the chosen subcommand; empty if none
+    const Command* command = nullptr;
+    std::size_t begin = 0;
+    std::string_view subcommand = {};  // declared name of the chosen subcommand; empty if none
   };
 
   Matches(detail::SmallVector<Entry, 16>&& entries, detail::SmallVector<Level, 4>&& levels)

@@ -145,7 +145,7 @@ class Matcher {
 };
 
 Result<Matches> Matcher::run(const Command& root) {
-  chain_.push_back({&root, 0, {}});
+  chain_.push_back({.command = &root, .begin = 0});
   Level level{&root};
   std::size_t i = 0;
   // Tested before any other rule, so that a bare command shows its help.
@@ -177,7 +177,7 @@ Result<Matches> Matcher::run(const Command& root) {
           // The parent has read all its words: settle it, then read on as the subcommand.
           chain_.back().subcommand = sub->name();
           if (auto error = finish(level)) return std::move(*error);
-          chain_.push_back({sub, entries_.size(), {}});
+          chain_.push_back({.command = sub, .begin = entries_.size()});
           level = Level{sub};
           ++i;
           if (sub->is_arg_required_else_help() && i == words_.size())

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "checks/detail/capture.hpp"
+
 namespace vesk::checks {
 
 namespace {

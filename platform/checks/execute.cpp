@@ -16,7 +16,7 @@
 #include <cxxabi.h>
 #endif
 
-#include "checks/capture.hpp"
+#include "checks/detail/capture.hpp"
 #include "checks/detail/exit_guard.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/failure.hpp"
@@ -51,7 +51,7 @@ struct Abort {
   std::string message;
   std::string where;
   /// Set for exceptions that carry no text (e.g. `throw 42`): their type name instead.
-  std::optional<std::string> foreign_type;
+  std::optional<std::string> foreign_type = {};
 };
 
 std::string entry_location(const CheckEntry& entry) {
@@ -74,9 +74,9 @@ std::string current_exception_type() {
 std::optional<Abort> call(const CheckEntry& entry) {
   try {
     if (entry.run == nullptr)
-      return Abort{"the check has no function to run", entry_location(entry), {}};
+      return Abort{.message = "the check has no function to run", .where = entry_location(entry)};
     RunResult result = entry.run();
-    if (result) return Abort{std::move(*result), entry_location(entry), {}};
+    if (result) return Abort{.message = std::move(*result), .where = entry_location(entry)};
     return std::nullopt;
   } catch (const Failure& failure) {
     const SourceLocation& at = failure.where();
@@ -84,13 +84,15 @@ std::optional<Abort> call(const CheckEntry& entry) {
         at.file != nullptr && *at.file != '\0'
             ? std::string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column)
             : entry_location(entry);
-    return Abort{failure.message(), std::move(where), {}};
+    return Abort{.message = failure.message(), .where = std::move(where)};
   } catch (const std::exception& error) {
     const char* what = error.what();
-    return Abort{what != nullptr ? what : "", entry_location(entry), {}};
+    return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
   } catch (...) {
     std::string type = current_exception_type();
-    return Abort{"uncaught exception of type " + type, entry_location(entry), std::move(type)};
+    return Abort{.message = "uncaught exception of type " + type,
+                 .where = entry_location(entry),
+                 .foreign_type = std::move(type)};
   }
 }
 

@@ -1,4 +1,4 @@
-#include "checks/list.hpp"
+#include "checks/detail/list.hpp"
 
 #include <string>
 #include <string_view>
@@ -51,7 +51,7 @@ void write_json(const Selection& selection, detail::Writer& out) {
 
 }  // namespace
 
-void write_list(const Selection& selection, Format format, detail::Writer& out) {
+void detail::write_list(const Selection& selection, Format format, Writer& out) {
   if (format == Format::json) {
     write_json(selection, out);
   } else {

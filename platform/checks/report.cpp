@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "checks/detail/json.hpp"
+#include "checks/detail/reporters.hpp"
 #include "checks/detail/xml.hpp"
 
 namespace vesk::checks {
@@ -341,7 +342,7 @@ class JunitReporter final : public Reporter {
 
 }  // namespace
 
-std::unique_ptr<Reporter> make_reporter(const ReportStyle& style, detail::Writer& out) {
+std::unique_ptr<Reporter> detail::make_reporter(const ReportStyle& style, Writer& out) {
   if (style.format == Format::json) return std::make_unique<JsonReporter>(style, out);
   if (style.format == Format::junit) return std::make_unique<JunitReporter>(style, out);
   return std::make_unique<TextReporter>(style, out);

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/detail/writer.hpp"
 #include "checks/registry.hpp"
 
 namespace vesk::checks {
@@ -75,8 +74,5 @@ struct ReportStyle {
   bool concurrent = false;   ///< checks may overlap: a line is written when a check finishes
   std::string suite;         ///< the suite's name where a format carries one (JUnit)
 };
-
-/// A reporter writing `style.format` to `out`. It flushes after each event.
-std::unique_ptr<Reporter> make_reporter(const ReportStyle& style, detail::Writer& out);
 
 }  // namespace vesk::checks

@@ -17,12 +17,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "checks/capture.hpp"
+#include "checks/detail/capture.hpp"
 #include "checks/detail/exit_guard.hpp"
+#include "checks/detail/list.hpp"
+#include "checks/detail/reporters.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/detail/writer.hpp"
 #include "checks/execute.hpp"
-#include "checks/list.hpp"
 #include "checks/options.hpp"
 #include "checks/report.hpp"
 #include "checks/selection.hpp"
@@ -291,7 +292,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   if (options.list) {
     // JUnit has no listing of its own: the names, as pretty lists them.
     const Format format = options.report_format();
-    write_list(selection, format == Format::junit ? Format::pretty : format, out);
+    detail::write_list(selection, format == Format::junit ? Format::pretty : format, out);
     return out.failed() ? write_failure(out, err) : 0;
   }
 
@@ -308,7 +309,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   style.show_output = options.show_output;
   style.concurrent = threads > 1;
   style.suite = suite_name(argv);
-  const std::unique_ptr<Reporter> reporter = make_reporter(style, out);
+  const std::unique_ptr<Reporter> reporter = detail::make_reporter(style, out);
   const ExecuteSettings execute{options.nocapture, io.out, io.err};
   RunTotals totals;
   {

@@ -534,21 +534,21 @@ TEST(FixtureOptions, HelpGoesToStdout) {
 
 TEST(FixtureOutput, UnwritableStdoutFailsCleanly) {
   struct Case {
-    StdoutTo to;
+    Sink to;
     std::vector<std::string> args;
     const char* reason;
   };
   const Case cases[] = {
-      {StdoutTo::dev_full, {"--test-threads", "1"}, "No space left on device"},
-      {StdoutTo::dev_full, {"--test-threads", "4"}, "No space left on device"},
-      {StdoutTo::dev_full, {"--list"}, "No space left on device"},
-      {StdoutTo::dev_full, {"--help"}, "No space left on device"},
-      {StdoutTo::dev_full, {"--format", "json"}, "No space left on device"},
-      {StdoutTo::closed_pipe, {"--test-threads", "4"}, "Broken pipe"},
-      {StdoutTo::closed_pipe, {"--nocapture", "output::"}, "Broken pipe"},
+      {Sink::dev_full, {"--test-threads", "1"}, "No space left on device"},
+      {Sink::dev_full, {"--test-threads", "4"}, "No space left on device"},
+      {Sink::dev_full, {"--list"}, "No space left on device"},
+      {Sink::dev_full, {"--help"}, "No space left on device"},
+      {Sink::dev_full, {"--format", "json"}, "No space left on device"},
+      {Sink::closed_pipe, {"--test-threads", "4"}, "Broken pipe"},
+      {Sink::closed_pipe, {"--nocapture", "output::"}, "Broken pipe"},
   };
   for (const Case& c : cases) {
-    const Outcome r = run_fixture(c.args, {c.to, std::nullopt, std::chrono::seconds(30)});
+    const Outcome r = run_fixture(c.args, {.stdout_to = c.to, .limit = std::chrono::seconds(30)});
     SCOPED_TRACE(c.args.front());
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 101);
@@ -558,23 +558,22 @@ TEST(FixtureOutput, UnwritableStdoutFailsCleanly) {
 
 TEST(FixtureOutput, ColourOnlyAroundResultWords) {
   struct Case {
-    StdoutTo to;
+    Sink to;
     const char* color;  // nullptr: the default
     std::optional<std::string> no_color;
     bool colored;
   };
   const Case cases[] = {
-      {StdoutTo::pipe, nullptr, std::nullopt, false},
-      {StdoutTo::pipe, "always", "1", true},
-      {StdoutTo::terminal, nullptr, std::nullopt, true},
-      {StdoutTo::terminal, "auto", "", true},
-      {StdoutTo::terminal, "auto", "1", false},
-      {StdoutTo::terminal, "never", std::nullopt, false},
+      {Sink::pipe, nullptr, std::nullopt, false},    {Sink::pipe, "always", "1", true},
+      {Sink::terminal, nullptr, std::nullopt, true}, {Sink::terminal, "auto", "", true},
+      {Sink::terminal, "auto", "1", false},          {Sink::terminal, "never", std::nullopt, false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--exact", "a", "b", "ignored::reason", "--test-threads", "1"};
     if (c.color != nullptr) args.insert(args.end(), {"--color", c.color});
-    const Outcome r = run_fixture(args, {c.to, c.no_color, std::chrono::seconds(30)});
+    const Outcome r = run_fixture(
+        args,
+        {.stdout_to = c.to, .env = {{"NO_COLOR", c.no_color}}, .limit = std::chrono::seconds(30)});
     SCOPED_TRACE(std::string(c.color ? c.color : "default") +
                  " NO_COLOR=" + c.no_color.value_or("(unset)"));
     EXPECT_EQ(r.status, 101);

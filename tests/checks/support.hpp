@@ -11,29 +11,18 @@
 
 #include "checks/registry.hpp"
 #include "checks/runner.hpp"
+#include "process.hpp"
 
 namespace checks_test {
 
-struct Outcome {
-  int status = -1;  ///< exit status; -1 when the process did not exit normally
-  std::string out;
-  std::string err;
-  bool timed_out = false;
-};
+using vesk::test::Outcome;
+using vesk::test::ProcessOptions;
+using vesk::test::run_program;
+using vesk::test::Sink;
 
-enum class StdoutTo { pipe, dev_full, closed_pipe, terminal };
-
-struct ProcessOptions {
-  StdoutTo stdout_to = StdoutTo::pipe;
-  std::optional<std::string> no_color;  ///< NO_COLOR for the child; unset when empty
-  std::chrono::seconds limit{60};       ///< killed after this, so a hang fails instead of hangs
-};
-
-/// Runs the fixture executable with `args` (the program name is added).
-Outcome run_fixture(const std::vector<std::string>& args, const ProcessOptions& options = {});
-
-/// Runs the program at `argv[0]` (a path) with `argv`.
-Outcome run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+/// Runs the fixture executable with `args` (the program name is added), NO_COLOR unset unless
+/// `options` set it.
+Outcome run_fixture(const std::vector<std::string>& args, ProcessOptions options = {});
 
 /// Runs `table` in this process through the lower-level entry.
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,

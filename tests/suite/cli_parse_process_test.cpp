@@ -2,32 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli_parse.hpp"
+#include "process.hpp"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
+using vesk::test::Outcome;
 
-Outcome run_cli_parse(const std::string& args) {
-  Outcome outcome;
-  const std::string command = std::string(CLI_PARSE_PATH) + " " + args + " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  std::array<char, 4096> buffer{};
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-    outcome.out.append(buffer.data(), n);
-  const int raw = ::pclose(pipe);
-  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return outcome;
+Outcome run_cli_parse(std::vector<std::string> args) {
+  args.insert(args.begin(), CLI_PARSE_PATH);
+  return vesk::test::run_program(args, {.env = {{"NO_COLOR", std::nullopt}}});
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -39,8 +27,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(CliParse, AllChecksPassInRegistryOrderWithOneThread) {
-  const Outcome run = run_cli_parse("--test-threads=1");
+  const Outcome run = run_cli_parse({"--test-threads=1"});
   EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.err, "");
   std::vector<std::string> expected = {"", "running 48 tests"};
   for (const auto* entry : vesk::suite::check_registry())
     expected.push_back("test " + std::string(entry->name) + " ... ok");
@@ -56,7 +45,7 @@ TEST(CliParse, AllChecksPassInRegistryOrderWithOneThread) {
 }
 
 TEST(CliParse, AllChecksPassWithSeveralThreads) {
-  const Outcome run = run_cli_parse("--test-threads=4");
+  const Outcome run = run_cli_parse({"--test-threads=4"});
   EXPECT_EQ(run.status, 0) << run.out;
   const auto lines = lines_of(run.out);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -66,7 +55,7 @@ TEST(CliParse, AllChecksPassWithSeveralThreads) {
 }
 
 TEST(CliParse, ShuffledAllChecksPassInTheSeedsOrder) {
-  const Outcome run = run_cli_parse("--shuffle-seed 7 --test-threads=1");
+  const Outcome run = run_cli_parse({"--shuffle-seed", "7", "--test-threads=1"});
   EXPECT_EQ(run.status, 0) << run.out;
   const auto lines = lines_of(run.out);
   ASSERT_GE(lines.size(), 50u) << run.out;
@@ -82,9 +71,10 @@ TEST(CliParse, ShuffledAllChecksPassInTheSeedsOrder) {
 }
 
 TEST(CliParse, RefusingTheUnknownCommandPrintsNothingOfTheParser) {
-  const Outcome run = run_cli_parse("--exact reject_unknown_subcommand --nocapture");
+  const Outcome run = run_cli_parse({"--exact", "reject_unknown_subcommand", "--nocapture"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("test reject_unknown_subcommand ... ok"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1 passed; 0 failed; 0 ignored; 0 measured; 47 filtered out"),
             std::string::npos);

@@ -1,30 +1,18 @@
 // vesk-probe run as a process: what goes in on standard input, what comes out, and the exit.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.hpp"
-
-extern char** environ;
+#include "process.hpp"
 
 namespace {
 
@@ -33,84 +21,17 @@ using namespace std::string_view_literals;
 
 constexpr auto time_limit = std::chrono::seconds(30);
 
-/// A file in the temporary directory, removed with the object.
-class TempFile {
- public:
-  TempFile() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("vesk-probe-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  const char* c_str() const { return path_.c_str(); }
-  void write(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string read() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+using vesk::test::Outcome;
+using vesk::test::Sink;
 
- private:
-  std::filesystem::path path_;
-};
-
-/// Starts the probe with `args` after the program name; -1 if it could not be started.
-pid_t spawn_probe(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
-  std::vector<std::string> storage{VESK_PROBE};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : storage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, VESK_PROBE, &actions, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-/// The exit status of `pid`, killing it (and failing the test) if it outlives the limit.
-int wait_exit(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + time_limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      ADD_FAILURE() << "vesk-probe did not finish in time";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-/// Runs the probe over `input` (a file on its standard input), collecting both outputs.
-Outcome run_probe(const std::string& input, const std::vector<std::string>& args = {}) {
-  TempFile in, out, err;
-  in.write(input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t pid = spawn_probe(args, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  Outcome outcome;
-  if (pid == -1) {
-    ADD_FAILURE() << "could not start " << VESK_PROBE;
-    return outcome;
-  }
-  outcome.exit_code = wait_exit(pid);
-  outcome.out = out.read();
-  outcome.err = err.read();
+/// Runs the probe over `input` on its standard input, collecting both outputs.
+Outcome run_probe(const std::string& input, const std::vector<std::string>& args = {},
+                  Sink stdout_to = Sink::pipe) {
+  std::vector<std::string> argv{VESK_PROBE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const Outcome outcome =
+      vesk::test::run_program(argv, {.stdout_to = stdout_to, .input = input, .limit = time_limit});
+  EXPECT_FALSE(outcome.timed_out) << "vesk-probe did not finish in time";
   return outcome;
 }
 
@@ -220,7 +141,7 @@ TEST(Probe, AnswersEveryLineInOrder) {
   input += R"(["vesk","stop","--all"])";
 
   const Outcome outcome = run_probe(input);
-  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
   const auto answers = answers_of(outcome.out);
   ASSERT_EQ(answers.size(), cases.size() + 1) << outcome.out;
@@ -250,7 +171,7 @@ TEST(Probe, KeepsOrderOverManyLines) {
       input += R"(["vesk","reboot","id)" + std::to_string(i) + "\"]\n";
   }
   const Outcome outcome = run_probe(input);
-  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.status, 0);
   const auto answers = answers_of(outcome.out);
   ASSERT_EQ(answers.size(), static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -267,19 +188,8 @@ TEST(Probe, KeepsOrderOverManyLines) {
 
 // An editor writes one question and waits: the answer must come before input ends.
 TEST(Probe, AnswersEachLineWithoutWaitingForEndOfInput) {
-  int to_probe[2], from_probe[2];
-  ASSERT_EQ(::pipe2(to_probe, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(from_probe, O_CLOEXEC), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to_probe[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, from_probe[1], 1);
-  const pid_t pid = spawn_probe({}, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(to_probe[0]);
-  ::close(from_probe[1]);
-  ASSERT_NE(pid, -1);
-
+  vesk::test::Session probe({VESK_PROBE});
+  ASSERT_TRUE(probe.started());
   const std::string expected[] = {R"({"ok":true,"record":"Whoami"})"
                                   "\n",
                                   R"({"ok":false,"kind":"bad_input","message":"empty line"})"
@@ -288,22 +198,10 @@ TEST(Probe, AnswersEachLineWithoutWaitingForEndOfInput) {
                                    "\n",
                                    "\n"};
   for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(::write(to_probe[1], questions[i].data(), questions[i].size()),
-              static_cast<ssize_t>(questions[i].size()));
-    std::string got;
-    while (got.empty() || got.back() != '\n') {
-      pollfd ready{from_probe[0], POLLIN, 0};
-      if (::poll(&ready, 1, 10000) != 1) break;
-      char buffer[256];
-      const ssize_t n = ::read(from_probe[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(got, expected[i]);
+    ASSERT_TRUE(probe.send(questions[i]));
+    EXPECT_EQ(probe.read_line(), expected[i]);
   }
-  ::close(to_probe[1]);
-  EXPECT_EQ(wait_exit(pid), 0);
-  ::close(from_probe[0]);
+  EXPECT_EQ(probe.finish(), 0);
 }
 
 // A reader that went away is a write failure: exit 1 with a note, no hang, no signal death.
@@ -312,27 +210,15 @@ TEST(Probe, FailsWhenOutputIsClosed) {
   for (int i = 0; i < 2000; ++i)
     input += R"(["vesk","--help"])"
              "\n";
-  TempFile in, err;
-  in.write(input);
-  int out[2];
-  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ::close(out[0]);
-  const pid_t pid = spawn_probe({}, actions);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ASSERT_NE(pid, -1);
-  EXPECT_EQ(wait_exit(pid), 1);
-  EXPECT_NE(err.read().find("writing to standard output failed"), std::string::npos) << err.read();
+  const Outcome outcome = run_probe(input, {}, Sink::closed_pipe);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("writing to standard output failed"), std::string::npos)
+      << outcome.err;
 }
 
 TEST(Probe, CommandLine) {
   const Outcome help = run_probe("", {"--help"});
-  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: vesk-probe", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "");
 
@@ -342,7 +228,7 @@ TEST(Probe, CommandLine) {
     const Outcome wrong = run_probe(R"(["vesk","whoami"])"
                                     "\n",
                                     args);
-    EXPECT_EQ(wrong.exit_code, 2);
+    EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_NE(wrong.err.find("Usage: vesk-probe"), std::string::npos) << wrong.err;
   }

@@ -5,9 +5,9 @@
 #include "checks/report.hpp"
 #include "checks/selection.hpp"
 
-namespace vesk::checks {
+namespace vesk::checks::detail {
 
 /// Writes the listing of `selection` in `format` (terse: the name lines only) and flushes.
-void write_list(const Selection& selection, Format format, detail::Writer& out);
+void write_list(const Selection& selection, Format format, Writer& out);
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::detail
