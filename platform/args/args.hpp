@@ -12,5 +12,6 @@
 #include "args/render.hpp"
 #include "args/result.hpp"
 #include "args/style.hpp"
+#include "args/terminal.hpp"
 #include "args/validate.hpp"
 #include "args/value.hpp"

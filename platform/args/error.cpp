@@ -1,5 +1,6 @@
 #include "args/error.hpp"
 
+#include "args/detail/paint.hpp"
 #include "args/help.hpp"
 #include "text/escape.hpp"
 #include "text/utf8.hpp"
@@ -126,6 +127,14 @@ Error Error::at(const Command& command, std::string path) && {
 
 namespace {
 
+// The start of a tip after the reason: `tip:` on a line of its own, set off by a blank line.
+std::string tip(const Style& style) {
+  std::string out = "\n\n  ";
+  detail::paint(out, "tip:", detail::Paint::tip, style);
+  out += ' ';
+  return out;
+}
+
 // A word as messages quote it: in single quotes, bytes that are not UTF-8 as U+FFFD.
 std::string quote(std::string_view word) {
   std::string out = "'";
@@ -136,24 +145,28 @@ std::string quote(std::string_view word) {
 
 }  // namespace
 
-// All the wording of the parser's refusals.
 std::string Error::reason() const {
+  return reason(Style{});
+}
+
+// All the wording of the parser's refusals.
+std::string Error::reason(const Style& style) const {
   switch (form_) {
     case Form::help:
     case Form::version:
-      return message();
+      return message(style);
     case Form::unknown_argument: {
       std::string text = "unexpected argument " + quote(subject_) + " found";
       if (!detail_.empty())
-        text += "\n\n  tip: a similar argument exists: '" + detail_ + "'";
+        text += tip(style) + "a similar argument exists: '" + detail_ + "'";
       else if (value_tip_)
-        text += "\n\n  tip: to pass " + quote(subject_) + " as a value, use '-- " +
+        text += tip(style) + "to pass " + quote(subject_) + " as a value, use '-- " +
                 text::lossy(subject_) + "'";
       return text;
     }
     case Form::invalid_subcommand: {
       std::string text = "unrecognized subcommand " + quote(subject_);
-      if (!detail_.empty()) text += "\n\n  tip: a similar subcommand exists: '" + detail_ + "'";
+      if (!detail_.empty()) text += tip(style) + "a similar subcommand exists: '" + detail_ + "'";
       return text;
     }
     case Form::missing_required: {
@@ -207,20 +220,24 @@ std::string Error::message(const Style& style) const {
     case Form::custom:
       // A text to show, like help, or a mistake in the caller's words.
       if (is_informational() || kind_ == ErrorKind::help_on_missing_arguments) return detail_;
-      return layout(reason(), style);
+      return layout(style);
     default:
-      return layout(reason(), style);
+      return layout(style);
   }
 }
 
-std::string Error::layout(std::string reason, const Style& style) const {
-  std::string out = "error: ";
-  out += reason;
+std::string Error::layout(const Style& style) const {
+  std::string out;
+  detail::paint(out, "error:", detail::Paint::error, style);
+  out += ' ';
+  out += reason(style);
   out += '\n';
   if (context_) {
     out += '\n';
     out += render_usage(context_->command, context_->path, style);
-    out += "\n\nFor more information, try '--help'.\n";
+    out += "\n\nFor more information, try '";
+    detail::paint(out, "--help", detail::Paint::literal, style);
+    out += "'.\n";
   }
   return out;
 }

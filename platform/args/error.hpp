@@ -78,6 +78,7 @@ class Error {
   std::string message(const Style& style = {}) const;
   /// What went wrong, in one sentence (and any tip): the message without its layout.
   std::string reason() const;
+  std::string reason(const Style& style) const;
   /// The path of the command the error was met at; empty when unknown.
   std::string_view path() const noexcept { return context_ ? context_->path : std::string_view{}; }
   /// 0 for help and version (the user asked for them), 2 for every mistake.
@@ -125,7 +126,7 @@ class Error {
         value_(std::move(value)),
         detail_(std::move(detail)) {}
 
-  std::string layout(std::string reason, const Style& style) const;
+  std::string layout(const Style& style) const;
 
   ErrorKind kind_;
   Form form_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "args/detail/display.hpp"
+#include "args/detail/paint.hpp"
 
 namespace vesk::args {
 
@@ -90,21 +91,41 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
   }
 }
 
+// One line of a section: what is typed (possibly styled) and its visible width, then the text.
 struct Row {
   std::string spec;
+  std::size_t spec_width = 0;
   std::string text;
 };
 
+// Builds a styled spec while counting its visible columns.
+class Spec {
+ public:
+  explicit Spec(const Style& style) : style_(style) {}
+  Spec& add(std::string_view text, detail::Paint how) {
+    detail::paint(text_, text, how, style_);
+    width_ += columns(text);
+    return *this;
+  }
+  Row row(std::string text) { return {std::move(text_), width_, std::move(text)}; }
+
+ private:
+  const Style& style_;
+  std::string text_;
+  std::size_t width_ = 0;
+};
+
 void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
-                    std::size_t width) {
+                    const Style& style) {
   if (rows.empty()) return;
+  const std::size_t width = style.width;
   std::size_t spec_width = 0;
-  for (const Row& r : rows) spec_width = std::max(spec_width, columns(r.spec));
+  for (const Row& r : rows) spec_width = std::max(spec_width, r.spec_width);
   const std::size_t text_col = 2 + spec_width + 2;
   const bool next_line = width < text_col + kMinTextWidth;
   out += '\n';
-  out += title;
-  out += ":\n";
+  detail::paint(out, std::string(title) + ":", detail::Paint::heading, style);
+  out += '\n';
   for (const Row& r : rows) {
     out += "  ";
     out += r.spec;
@@ -112,9 +133,10 @@ void append_section(std::string& out, std::string_view title, const std::vector<
       if (next_line) {
         out += '\n';
         out.append(kNextLineIndent, ' ');
-        append_wrapped(out, r.text, kNextLineIndent, width - kNextLineIndent);
+        append_wrapped(out, r.text, kNextLineIndent,
+                       width > kNextLineIndent + 1 ? width - kNextLineIndent : 1);
       } else {
-        out.append(text_col - 2 - columns(r.spec), ' ');
+        out.append(text_col - 2 - r.spec_width, ' ');
         append_wrapped(out, r.text, text_col, width - text_col);
       }
     }
@@ -139,23 +161,32 @@ bool has_own_help_subcommand(const Command& command) {
 
 }  // namespace
 
-std::string render_usage(const Command& command, std::string_view path, const Style&) {
-  std::string out = "Usage: ";
-  out += path;
+std::string render_usage(const Command& command, std::string_view path, const Style& style) {
+  using detail::Paint;
+  std::string out;
+  detail::paint(out, "Usage:", Paint::heading, style);
+  out += ' ';
+  detail::paint(out, path, Paint::literal, style);
   const auto args = command.args();
-  if (std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.is_positional(); }))
-    out += " [OPTIONS]";
+  if (std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.is_positional(); })) {
+    out += ' ';
+    detail::paint(out, "[OPTIONS]", Paint::placeholder, style);
+  }
   for (const Arg& a : args) {
     if (!a.is_positional()) continue;
     out += ' ';
-    out += detail::display(a);
+    detail::paint(out, detail::display(a), Paint::placeholder, style);
   }
-  if (!command.subcommands().empty())
-    out += command.is_subcommand_required() ? " <COMMAND>" : " [COMMAND]";
+  if (!command.subcommands().empty()) {
+    out += ' ';
+    detail::paint(out, command.is_subcommand_required() ? "<COMMAND>" : "[COMMAND]",
+                  Paint::placeholder, style);
+  }
   return out;
 }
 
 std::string render_help(const Command& command, std::string_view path, const Style& style) {
+  using detail::Paint;
   std::string out;
   const std::string_view about =
       command.long_about().empty() ? command.about() : command.long_about();
@@ -169,32 +200,48 @@ std::string render_help(const Command& command, std::string_view path, const Sty
   if (!command.subcommands().empty()) {
     std::vector<Row> rows;
     for (const Command& sub : command.subcommands())
-      if (!sub.is_hidden()) rows.push_back({std::string(sub.name()), std::string(sub.about())});
+      if (!sub.is_hidden())
+        rows.push_back(Spec(style).add(sub.name(), Paint::literal).row(std::string(sub.about())));
     if (!has_own_help_subcommand(command))
-      rows.push_back(
-          {std::string(detail::help_command.name()), std::string(detail::help_command.about())});
-    append_section(out, "Commands", rows, style.width);
+      rows.push_back(Spec(style)
+                         .add(detail::help_command.name(), Paint::literal)
+                         .row(std::string(detail::help_command.about())));
+    append_section(out, "Commands", rows, style);
   }
 
   std::vector<Row> positionals;
   std::vector<Row> options;
   for (const Arg& a : command.args()) {
     if (a.is_positional()) {
-      positionals.push_back({detail::display(a), describe(a)});
+      positionals.push_back(
+          Spec(style).add(detail::display(a), Paint::placeholder).row(describe(a)));
       continue;
     }
-    std::string spec = a.short_name() != '\0' ? std::string{'-', a.short_name()} : std::string{};
+    Spec spec(style);
+    if (a.short_name() != '\0') spec.add(std::string{'-', a.short_name()}, Paint::literal);
     if (!a.long_name().empty()) {
-      spec += spec.empty() ? "    --" : ", --";
-      spec += a.long_name();
+      spec.add(a.short_name() != '\0' ? ", " : "    ", Paint::plain);
+      spec.add("--" + std::string(a.long_name()), Paint::literal);
     }
-    if (!a.is_flag()) spec += " <" + detail::value_name(a) + ">";
-    options.push_back({std::move(spec), describe(a)});
+    if (!a.is_flag()) {
+      spec.add(" ", Paint::plain);
+      spec.add("<" + detail::value_name(a) + ">", Paint::placeholder);
+    }
+    options.push_back(spec.row(describe(a)));
   }
-  options.push_back({"-h, --help", "Print help"});
-  if (!command.version().empty()) options.push_back({"-V, --version", "Print version"});
-  append_section(out, "Arguments", positionals, style.width);
-  append_section(out, "Options", options, style.width);
+  options.push_back(Spec(style)
+                        .add("-h", Paint::literal)
+                        .add(", ", Paint::plain)
+                        .add("--help", Paint::literal)
+                        .row("Print help"));
+  if (!command.version().empty())
+    options.push_back(Spec(style)
+                          .add("-V", Paint::literal)
+                          .add(", ", Paint::plain)
+                          .add("--version", Paint::literal)
+                          .row("Print version"));
+  append_section(out, "Arguments", positionals, style);
+  append_section(out, "Options", options, style);
   return out;
 }
 
