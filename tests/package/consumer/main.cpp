@@ -1,0 +1,22 @@
+// A program of another project that parses with the vesk grammar: its arguments are the words
+// after the program name.
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "args/args.hpp"
+#include "cli/cli.hpp"
+#include "cli/render.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> words{"vesk"};
+  words.insert(words.end(), argv + 1, argv + argc);
+  const auto cli = vesk::cli::Cli::parse_args(words);
+  if (!cli) {
+    std::fputs(cli.error().message().c_str(), stderr);
+    return 2;
+  }
+  std::printf("%s\n", vesk::cli::render(*cli->command).c_str());
+  return 0;
+}
