@@ -1,0 +1,102 @@
+// libFuzzer target for the check runner's own command line (`cli_parse --help`): the input is
+// the argument vector after the program name, its words separated by NUL bytes (see
+// `split_words`). Every vector must give options or a typed error, never a crash or a hang,
+// and on every input:
+//   - the same vector gives the same outcome twice;
+//   - an error has a known kind and a message, valid UTF-8 when the words were;
+//   - accepted options keep the declared rules: `--test-threads` is at least 1, `--ignored`
+//     never comes with `--include-ignored`, filters are valid UTF-8, and the chosen format and
+//     colour are among the allowed values.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "args/render.hpp"
+#include "checks/options.hpp"
+#include "fuzz_support.hpp"
+#include "text/utf8.hpp"
+
+namespace {
+
+using vesk::fuzz::require;
+
+/// Every member, in one comparable line.
+std::string render(const vesk::checks::Options& o) {
+  using vesk::args::render_to;
+  std::string out;
+  const auto field = [&out](std::string_view name, const auto& value) {
+    out += name;
+    out += ": ";
+    render_to(out, value);
+    out += ", ";
+  };
+  field("filters", o.filters);
+  field("exact", o.exact);
+  field("skip", o.skip);
+  field("list", o.list);
+  field("format", o.format);
+  field("quiet", o.quiet);
+  field("nocapture", o.nocapture);
+  field("show_output", o.show_output);
+  field("ignored", o.ignored);
+  field("include_ignored", o.include_ignored);
+  field("color", o.color);
+  field("test_threads", o.test_threads);
+  return out;
+}
+
+std::string outcome_of(std::span<const std::string_view> argv) {
+  const auto options = vesk::checks::parse_options(argv);
+  if (options) return "options " + render(*options);
+  return "error " + std::string(vesk::args::to_string(options.error().kind())) + ": " +
+         options.error().message();
+}
+
+bool valid_texts(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts)
+    if (!vesk::text::is_valid_utf8(t)) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> argv = {"cli_parse"};
+  for (std::string_view word : vesk::fuzz::split_words(input)) argv.push_back(word);
+  bool words_valid = true;
+  for (std::string_view word : argv) words_valid = words_valid && vesk::text::is_valid_utf8(word);
+
+  const std::string first = outcome_of(argv);
+  const std::string second = outcome_of(argv);
+  require(first == second, "the same vector gives the same outcome twice", first + "\n" + second);
+
+  const auto options = vesk::checks::parse_options(argv);
+  if (!options) {
+    const auto& error = options.error();
+    require(vesk::args::to_string(error.kind()) != "unknown", "an error has a known kind",
+            error.debug_string());
+    const std::string message = error.message();
+    require(!message.empty(), "an error has a message", error.debug_string());
+    if (words_valid)
+      require(vesk::text::is_valid_utf8(message), "a message is valid UTF-8 when the words are",
+              error.debug_string());
+    return 0;
+  }
+  const vesk::checks::Options& o = *options;
+  require(!o.test_threads || *o.test_threads >= 1, "--test-threads is at least 1", render(o));
+  require(!(o.ignored && o.include_ignored), "--ignored and --include-ignored exclude each other",
+          render(o));
+  require(valid_texts(o.filters) && valid_texts(o.skip), "filters are valid UTF-8", render(o));
+  require(
+      !o.format || static_cast<std::size_t>(*o.format) < std::size(vesk::checks::kFormatChoices),
+      "the format is an allowed value", render(o));
+  require(!o.color || static_cast<std::size_t>(*o.color) < std::size(vesk::checks::kColorChoices),
+          "the colour is an allowed value", render(o));
+  return 0;
+}
