@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "args/detail/number.hpp"
+
 namespace vesk::args {
 
 /// How a value is read. `path` keeps its bytes unchanged; `text` must be valid UTF-8; a `flag`
@@ -50,7 +52,9 @@ class Arg {
   [[nodiscard]] constexpr Arg short_name(char s) const noexcept { return with(&Arg::short_, s); }
   /// Stands in the matches as if given, read by the argument's kind ("500" gives 500).
   [[nodiscard]] constexpr Arg default_value(std::string_view d) const noexcept {
-    return with(&Arg::default_, d).with(&Arg::has_default_, true);
+    return with(&Arg::default_, d)
+        .with(&Arg::has_default_, true)
+        .with(&Arg::default_number_, detail::read_unsigned(d).value_or(0));
   }
   /// Refused together with the argument `id`, in whichever order they are given.
   [[nodiscard]] constexpr Arg conflicts_with(std::string_view id) const noexcept {
@@ -88,6 +92,8 @@ class Arg {
   constexpr char short_name() const noexcept { return short_; }
   constexpr bool has_default() const noexcept { return has_default_; }
   constexpr std::string_view default_value() const noexcept { return default_; }
+  /// The default read as a number (0 when it is none), for the number kinds.
+  constexpr std::uint64_t default_number() const noexcept { return default_number_; }
   constexpr std::string_view conflict() const noexcept { return conflict_; }
   constexpr bool is_multiple() const noexcept { return multiple_; }
   constexpr bool is_trailing() const noexcept { return trailing_; }
@@ -113,6 +119,7 @@ class Arg {
   std::string_view conflict_;
   std::span<const std::string_view> choices_;
   std::uint64_t min_ = 0;
+  std::uint64_t default_number_ = 0;
   ValueKind kind_ = ValueKind::text;
   char short_ = '\0';
   bool required_ = false;

@@ -79,11 +79,16 @@ class Command {
   /// The subcommand whose name or alias is `name`, or null.
   constexpr const Command* find_subcommand(std::string_view name) const noexcept {
     for (const Command& c : subcommands_)
-      if (c.name() == name || (!c.alias().empty() && c.alias() == name)) return &c;
+      if (same(c.name(), name) || (!c.alias().empty() && same(c.alias(), name))) return &c;
     return nullptr;
   }
 
  private:
+  // Names mostly differ in length or first letter: test those before the rest.
+  static constexpr bool same(std::string_view a, std::string_view b) noexcept {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+  }
+
   std::string_view name_;
   std::string_view about_;
   std::string_view long_about_;

@@ -1,6 +1,8 @@
 #include "args/error.hpp"
 
+#include "args/detail/display.hpp"
 #include "args/detail/paint.hpp"
+#include "args/detail/suggest.hpp"
 #include "args/help.hpp"
 #include "text/escape.hpp"
 #include "text/utf8.hpp"
@@ -51,19 +53,17 @@ Error Error::version(const Command& command, std::string program) {
   return Error(ErrorKind::version_shown, Form::version).at(command, std::move(program));
 }
 
-Error Error::unknown_argument(std::string word, std::string similar, bool value_tip) {
-  Error e(ErrorKind::unknown_argument, Form::unknown_argument, std::move(word), {},
-          std::move(similar));
+Error Error::unknown_argument(std::string word, bool value_tip, bool suggest) {
+  Error e(ErrorKind::unknown_argument, Form::unknown_argument, std::move(word));
   e.value_tip_ = value_tip;
+  e.suggest_ = suggest;
   return e;
 }
 
-Error Error::invalid_subcommand(std::string word, std::string similar) {
-  return {ErrorKind::invalid_subcommand,
-          Form::invalid_subcommand,
-          std::move(word),
-          {},
-          std::move(similar)};
+Error Error::invalid_subcommand(std::string word) {
+  Error e(ErrorKind::invalid_subcommand, Form::invalid_subcommand, std::move(word));
+  e.suggest_ = true;
+  return e;
 }
 
 Error Error::missing_required(std::vector<std::string> arguments) {
@@ -127,6 +127,28 @@ Error Error::at(const Command& command, std::string path) && {
 
 namespace {
 
+// `--name` of the declared option nearest to `name` (help and version included); empty when
+// none is near.
+std::string similar_option(const Command& cmd, std::string_view name) {
+  detail::Nearest nearest(name);
+  for (const Arg& a : cmd.args()) nearest.offer(a.long_name());
+  nearest.offer("help");
+  if (!cmd.version().empty()) nearest.offer("version");
+  return nearest.best().empty() ? std::string() : "--" + std::string(nearest.best());
+}
+
+// The visible subcommand nearest to `word`, the help subcommand included; never a hidden one
+// or an alias. Empty when none is near.
+std::string similar_subcommand(const Command& cmd, std::string_view word) {
+  if (cmd.subcommands().empty()) return {};
+  detail::Nearest nearest(word);
+  for (const Command& sub : cmd.subcommands())
+    if (!sub.is_hidden()) nearest.offer(sub.name());
+  if (cmd.find_subcommand(detail::help_command.name()) == nullptr)
+    nearest.offer(detail::help_command.name());
+  return std::string(nearest.best());
+}
+
 // The start of a tip after the reason: `tip:` on a line of its own, set off by a blank line.
 std::string tip(const Style& style) {
   std::string out = "\n\n  ";
@@ -157,8 +179,11 @@ std::string Error::reason(const Style& style) const {
       return message(style);
     case Form::unknown_argument: {
       std::string text = "unexpected argument " + quote(subject_) + " found";
-      if (!detail_.empty())
-        text += tip(style) + "a similar argument exists: '" + detail_ + "'";
+      const std::string similar = suggest_ && context_ && subject_.starts_with("--")
+                                      ? similar_option(context_->command, subject_.substr(2))
+                                      : std::string();
+      if (!similar.empty())
+        text += tip(style) + "a similar argument exists: '" + similar + "'";
       else if (value_tip_)
         text += tip(style) + "to pass " + quote(subject_) + " as a value, use '-- " +
                 text::lossy(subject_) + "'";
@@ -166,7 +191,9 @@ std::string Error::reason(const Style& style) const {
     }
     case Form::invalid_subcommand: {
       std::string text = "unrecognized subcommand " + quote(subject_);
-      if (!detail_.empty()) text += tip(style) + "a similar subcommand exists: '" + detail_ + "'";
+      const std::string similar =
+          suggest_ && context_ ? similar_subcommand(context_->command, subject_) : std::string();
+      if (!similar.empty()) text += tip(style) + "a similar subcommand exists: '" + similar + "'";
       return text;
     }
     case Form::missing_required: {

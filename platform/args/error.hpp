@@ -45,11 +45,11 @@ class Error {
   static Error version(const Command& command, std::string program);
 
   // Refusals met while matching.
-  /// `similar`: a declared option near the word, to suggest; else `value_tip` says how to
-  /// pass the word as a value.
-  static Error unknown_argument(std::string word, std::string similar = {}, bool value_tip = false);
-  /// `similar`: a visible subcommand near the word, to suggest.
-  static Error invalid_subcommand(std::string word, std::string similar = {});
+  /// Its message suggests the nearest option of the command it was met at, when `suggest` and
+  /// one is near; else, with `value_tip`, says how to pass the word as a value.
+  static Error unknown_argument(std::string word, bool value_tip = false, bool suggest = true);
+  /// Its message suggests the nearest visible subcommand of the command it was met at.
+  static Error invalid_subcommand(std::string word);
   static Error missing_required(std::vector<std::string> arguments);
   /// `names`: the visible subcommands, for the message to list.
   static Error missing_subcommand(std::vector<std::string> names);
@@ -131,9 +131,10 @@ class Error {
   ErrorKind kind_;
   Form form_;
   bool value_tip_ = false;
+  bool suggest_ = false;
   std::string subject_;  // the argument, word or name concerned
   std::string value_;    // the value given
-  std::string detail_;   // what was expected, the other argument, a similar name, or the reason
+  std::string detail_;   // what was expected, the other argument, or the reason itself
   std::vector<std::string> list_;
   std::optional<Context> context_;
 };

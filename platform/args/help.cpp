@@ -225,7 +225,10 @@ std::string render_help(const Command& command, std::string_view path, const Sty
     }
     if (!a.is_flag()) {
       spec.add(" ", Paint::plain);
-      spec.add("<" + detail::value_name(a) + ">", Paint::placeholder);
+      std::string placeholder = "<";
+      placeholder += detail::value_name(a);
+      placeholder += '>';
+      spec.add(placeholder, Paint::placeholder);
     }
     options.push_back(spec.row(describe(a)));
   }

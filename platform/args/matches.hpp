@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "args/command.hpp"
@@ -20,18 +22,38 @@ class Matcher;
 struct SubcommandMatches;
 
 /// The matches of one command. They borrow the argument vector and the declaration they were
-/// made from: convert them into owned values before either ends. Each value can be removed
-/// once; removal is how a conversion reads. An ordinary command line fits in the matches
-/// themselves; only a long one uses the heap.
+/// made from: convert them into owned values before either ends. The matches of a subcommand
+/// borrow those of its parent in turn: use them while the parent lives, where it lives. Each
+/// value can be removed once; removal is how a conversion reads. An ordinary command line fits
+/// in the matches themselves; only a long one uses the heap.
 class Matches {
  public:
-  explicit Matches(const Command& command) { levels_.push_back({.command = &command, .begin = 0}); }
+  /// Matches of `command` with no values and no subcommand.
+  explicit Matches(const Command& command) : store_(&own_) {
+    own_.levels.push_back({.command = &command});
+  }
+  Matches(Matches&& other) noexcept { take_over(other); }
+  Matches& operator=(Matches&& other) noexcept {
+    if (this != &other) take_over(other);
+    return *this;
+  }
+  Matches(const Matches&) = delete;
+  Matches& operator=(const Matches&) = delete;
+  ~Matches() = default;
 
-  const Command& command() const noexcept { return *levels_[0].command; }
+  const Command& command() const noexcept { return *level().command; }
 
   /// The declared name of the chosen subcommand (also when an alias selected it).
-  std::optional<std::string_view> subcommand_name() const noexcept;
-  /// Takes the chosen subcommand out, with its own matches.
+  std::optional<std::string_view> subcommand_name() const noexcept {
+    const Command* chosen = subcommand();
+    if (chosen == nullptr) return std::nullopt;
+    return chosen->name();
+  }
+  /// The declaration of the chosen subcommand; null when there is none (left).
+  const Command* subcommand() const noexcept {
+    return subcommand_taken_ ? nullptr : level().chosen;
+  }
+  /// Takes the chosen subcommand out, with its own matches (which borrow these).
   std::optional<SubcommandMatches> remove_subcommand();
 
   /// True when the argument has a value left: given, defaulted, or a flag.
@@ -60,54 +82,84 @@ class Matches {
   /// `T` reads.
   template <class T>
   std::optional<T> remove_one_at(std::size_t arg) {
-    const std::optional<RawValue> value = take(arg);
-    if (!value) return std::nullopt;
+    const RawValue* value = take(arg);
+    if (value == nullptr) return std::nullopt;
     return ValueType<T>::from(*value);
   }
   template <class T>
   std::vector<T> remove_many_at(std::size_t arg) {
     std::vector<T> out;
-    out.reserve(count(arg));
-    for (Entry& e : entries())
-      if (e.arg == arg && !e.taken) {
-        e.taken = true;
-        out.push_back(ValueType<T>::from(e.value));
-      }
+    for (Entry& e : entries()) {
+      if (e.arg != arg || e.taken) continue;
+      e.taken = true;
+      out.push_back(ValueType<T>::from(e.value));
+    }
     return out;
+  }
+
+  /// Removes the argument's first remaining value; null when it has none left.
+  const RawValue* take(std::size_t arg) noexcept;
+
+  /// Removes every value left, calling `f(arg, value)` for each with the argument's position
+  /// in `command().args()`: the given ones in command-line order, then the defaults.
+  template <class F>
+  void remove_all(F&& f) {
+    for (Entry& e : entries()) {
+      if (e.taken) continue;
+      e.taken = true;
+      f(std::size_t{e.arg}, std::as_const(e.value));
+    }
   }
 
  private:
   friend class detail::Matcher;
 
+  // A value of a command: given ones in command-line order, then the defaults.
   struct Entry {
-    std::uint32_t arg = 0;  // index into the level's command().args()
-    bool taken = false;
     RawValue value;
+    std::uint32_t arg = 0;  // index into the command's args()
+    bool taken = false;
   };
 
   // One command of the chain root → chosen subcommand → ...; its entries start at `begin`.
   struct Level {
     const Command* command = nullptr;
     std::size_t begin = 0;
-    std::string_view subcommand = {};  // declared name of the chosen subcommand; empty if none
+    const Command* chosen = nullptr;  // the chosen subcommand, if any
   };
 
-  Matches(detail::SmallVector<Entry, 16>&& entries, detail::SmallVector<Level, 4>&& levels)
-      : entries_(std::move(entries)), levels_(std::move(levels)) {}
+  // What a parse found at every level, owned by the root's matches.
+  struct Store {
+    detail::SmallVector<Entry, 16> entries;
+    detail::SmallVector<Level, 4> levels;
+  };
 
-  // This command's own entries, [levels_[0].begin, levels_[1].begin).
-  std::span<Entry> entries() noexcept {
-    const std::size_t end = levels_.size() > 1 ? levels_[1].begin : entries_.size();
-    return {entries_.data() + levels_[0].begin, end - levels_[0].begin};
+  Matches(Store&& store) : own_(std::move(store)), store_(&own_) {}
+  Matches(Store* store, std::size_t level) : store_(store), level_(level) {}
+
+  void take_over(Matches& other) noexcept {
+    own_ = std::move(other.own_);
+    store_ = other.store_ == &other.own_ ? &own_ : other.store_;
+    level_ = other.level_;
+    subcommand_taken_ = other.subcommand_taken_;
   }
-  std::span<const Entry> entries() const noexcept { return const_cast<Matches*>(this)->entries(); }
+
+  const Level& level() const noexcept { return store_->levels[level_]; }
+
+  // This command's own entries.
+  std::span<Entry> entries() const noexcept {
+    const std::size_t begin = level().begin;
+    const std::size_t end = level_ + 1 < store_->levels.size() ? store_->levels[level_ + 1].begin
+                                                               : store_->entries.size();
+    return {store_->entries.data() + begin, end - begin};
+  }
 
   std::optional<std::size_t> index_of(std::string_view id) const noexcept;
-  std::optional<RawValue> take(std::size_t arg) noexcept;
-  std::size_t count(std::size_t arg) const noexcept;
 
-  detail::SmallVector<Entry, 16> entries_;
-  detail::SmallVector<Level, 4> levels_;
+  Store own_;
+  Store* store_ = nullptr;
+  std::size_t level_ = 0;
+  bool subcommand_taken_ = false;
 };
 
 struct SubcommandMatches {

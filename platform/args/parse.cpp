@@ -1,10 +1,11 @@
 #include "args/parse.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "args/detail/display.hpp"
-#include "args/detail/suggest.hpp"
+#include "args/detail/number.hpp"
 #include "text/utf8.hpp"
 
 namespace vesk::args {
@@ -17,46 +18,7 @@ std::string_view program_name(std::string_view argv0, std::string_view fallback)
 
 namespace detail {
 
-namespace {
-
-// Reads an unsigned decimal number: digits only, no sign, no blanks, at most `max`.
-std::optional<std::uint64_t> read_unsigned(std::string_view text, std::uint64_t max) noexcept {
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-// `--name` of the declared option nearest to `name` (help and version included); empty when
-// none is near.
-std::string similar_option(const Command& cmd, std::string_view name) {
-  Nearest nearest(name);
-  for (const Arg& a : cmd.args()) nearest.offer(a.long_name());
-  nearest.offer("help");
-  if (!cmd.version().empty()) nearest.offer("version");
-  return nearest.best().empty() ? std::string() : "--" + std::string(nearest.best());
-}
-
-// The visible subcommand nearest to `word` (the help subcommand included); never a hidden one
-// or an alias. Empty when none is near.
-std::string similar_subcommand(const Command& cmd, std::string_view word) {
-  Nearest nearest(word);
-  for (const Command& sub : cmd.subcommands())
-    if (!sub.is_hidden()) nearest.offer(sub.name());
-  if (cmd.find_subcommand(help_command.name()) == nullptr) nearest.offer(help_command.name());
-  return std::string(nearest.best());
-}
-
-Error invalid_subcommand(const Command& cmd, std::string_view word) {
-  return Error::invalid_subcommand(std::string(word), similar_subcommand(cmd, word));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 /// One walk over the argument vector. Each command reads the words after its name until a
 /// word names one of its subcommands, which then reads all the words after it. The values of
@@ -83,26 +45,27 @@ class Matcher {
   // How the current command is invoked: the program, then each subcommand's name.
   std::string path() const {
     std::string out(bin_);
-    for (std::size_t i = 1; i < chain_.size(); ++i) {
+    for (std::size_t i = 1; i < store_.levels.size(); ++i) {
       out += ' ';
-      out += chain_[i].command->name();
+      out += store_.levels[i].command->name();
     }
     return out;
   }
 
-  Error fail(Error error) const { return std::move(error).at(*chain_.back().command, path()); }
+  Error fail(Error error) const {
+    return std::move(error).at(*store_.levels.back().command, path());
+  }
 
   bool given(const Level& level, std::size_t arg) const noexcept {
     if (arg < 64) return (level.given >> arg & 1U) != 0;
-    for (std::size_t e = chain_.back().begin; e < entries_.size(); ++e)
-      if (entries_[e].arg == arg) return true;
+    for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e)
+      if (store_.entries[e].arg == arg) return true;
     return false;
   }
 
   std::optional<Error> long_option(Level& level, std::size_t& i);
   std::optional<Error> short_options(Level& level, std::size_t& i);
-  std::optional<Error> store(Level& level, const Arg& arg, std::string_view value,
-                             ValueSource source = ValueSource::command_line);
+  std::optional<Error> store(Level& level, const Arg& arg, std::string_view value);
   // Stores the element after the option word as its value, whatever it looks like.
   std::optional<Error> store_next(Level& level, const Arg& arg, std::size_t& i) {
     if (i + 1 >= words_.size()) return fail(Error::missing_value(display(arg)));
@@ -134,18 +97,25 @@ class Matcher {
     return nullptr;
   }
 
+  // The position of `value` among the argument's allowed values; their count if it is none.
+  static std::size_t choice_index(const Arg& arg, std::string_view value) noexcept {
+    const auto choices = arg.choices();
+    std::size_t i = 0;
+    while (i < choices.size() && choices[i] != value) ++i;
+    return i;
+  }
+
   static std::uint32_t index_in(const Command& cmd, const Arg& arg) noexcept {
     return static_cast<std::uint32_t>(&arg - cmd.args().data());
   }
 
   std::span<const std::string_view> words_;
   std::string_view bin_;
-  detail::SmallVector<Entry, 16> entries_;
-  detail::SmallVector<Matches::Level, 4> chain_;
+  Matches::Store store_;
 };
 
 Result<Matches> Matcher::run(const Command& root) {
-  chain_.push_back({.command = &root, .begin = 0});
+  store_.levels.push_back({.command = &root});
   Level level{&root};
   std::size_t i = 0;
   // Tested before any other rule, so that a bare command shows its help.
@@ -175,9 +145,9 @@ Result<Matches> Matcher::run(const Command& root) {
       if (!cmd.subcommands().empty()) {
         if (const Command* sub = cmd.find_subcommand(word)) {
           // The parent has read all its words: settle it, then read on as the subcommand.
-          chain_.back().subcommand = sub->name();
+          store_.levels.back().chosen = sub;
           if (auto error = finish(level)) return std::move(*error);
-          chain_.push_back({.command = sub, .begin = entries_.size()});
+          store_.levels.push_back({.command = sub, .begin = store_.entries.size()});
           level = Level{sub};
           ++i;
           if (sub->is_arg_required_else_help() && i == words_.size())
@@ -196,22 +166,19 @@ Result<Matches> Matcher::run(const Command& root) {
     }
     // A first word that begins with a hyphen is no subcommand name but an unknown option.
     if (!cmd.subcommands().empty() && !level.options_done && !word.starts_with('-'))
-      return fail(invalid_subcommand(cmd, word));
+      return fail(Error::invalid_subcommand(std::string(word)));
     return unknown(level, word);
   }
   if (auto error = finish(level)) return std::move(*error);
-  return Matches(std::move(entries_), std::move(chain_));
+  return Matches(std::move(store_));
 }
 
 Error Matcher::unknown(const Level& level, std::string_view word) const {
-  // After `--` the word was no option, so no option is suggested for it.
-  std::string similar = word.starts_with("--") && !level.options_done
-                            ? similar_option(*level.cmd, word.substr(2))
-                            : "";
-  // Else a word that looks like an option may be meant as a value; say how to pass it.
-  const bool value_tip = similar.empty() && word.size() > 1 && word[0] == '-' &&
-                         !level.options_done && next_positional(level) != nullptr;
-  return fail(Error::unknown_argument(std::string(word), std::move(similar), value_tip));
+  // A word that looks like an option may be meant as a value; say how to pass it. After `--`
+  // the word was no option, so no option is suggested for it.
+  const bool value_tip =
+      word.size() > 1 && word[0] == '-' && !level.options_done && next_positional(level) != nullptr;
+  return fail(Error::unknown_argument(std::string(word), value_tip, !level.options_done));
 }
 
 std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
@@ -285,22 +252,19 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
   return std::nullopt;
 }
 
-std::optional<Error> Matcher::store(Level& level, const Arg& arg, std::string_view value,
-                                    ValueSource source) {
+std::optional<Error> Matcher::store(Level& level, const Arg& arg, std::string_view value) {
   const std::uint32_t index = index_in(*level.cmd, arg);
   if (!arg.is_multiple() && given(level, index)) return fail(Error::repeated(display(arg)));
-  Entry entry{.arg = index, .taken = false, .value = {value, 0, source}};
+  Entry entry{.value = {.text = value}, .arg = index};
   switch (arg.kind()) {
     case ValueKind::flag:
-      entry.value.number = source == ValueSource::command_line ? 1 : 0;
+      entry.value.number = 1;
       break;
     case ValueKind::text:
-      if (const auto choices = arg.choices(); !choices.empty()) {
-        std::size_t pick = 0;
-        while (pick < choices.size() && choices[pick] != value) ++pick;
-        if (pick == choices.size())
+      if (!arg.choices().empty()) {
+        entry.value.number = choice_index(arg, value);
+        if (entry.value.number == arg.choices().size())
           return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
-        entry.value.number = pick;
       } else if (!text::is_valid_utf8(value)) {
         return fail(Error::invalid_utf8(display(arg), std::string(value)));
       }
@@ -309,14 +273,14 @@ std::optional<Error> Matcher::store(Level& level, const Arg& arg, std::string_vi
       break;
     case ValueKind::u64:
     case ValueKind::u32: {
-      const auto number = read_unsigned(value, arg.max());
+      const auto number = detail::read_unsigned(value, arg.max());
       if (!number || *number < arg.min())
         return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
       entry.value.number = *number;
       break;
     }
   }
-  entries_.push_back(entry);
+  store_.entries.push_back(entry);
   if (index < 64) level.given |= std::uint64_t{1} << index;
   return std::nullopt;
 }
@@ -332,9 +296,9 @@ std::optional<Error> Matcher::finish(Level& level) {
     if (other == nullptr || !given(level, index_in(cmd, *other))) continue;
     const std::uint32_t b = index_in(cmd, *other);
     std::uint32_t first = a, second = b;
-    for (std::size_t e = chain_.back().begin; e < entries_.size(); ++e) {
-      if (entries_[e].arg == a || entries_[e].arg == b) {
-        first = entries_[e].arg;
+    for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e) {
+      if (store_.entries[e].arg == a || store_.entries[e].arg == b) {
+        first = store_.entries[e].arg;
         second = first == a ? b : a;
         break;
       }
@@ -343,6 +307,7 @@ std::optional<Error> Matcher::finish(Level& level) {
   }
 
   for (const Group& group : cmd.groups()) {
+    if (group.is_multiple() && !group.is_required()) continue;  // a group that only names
     const Arg* present[2] = {nullptr, nullptr};
     std::size_t count = 0;
     for (std::string_view id : group.members())
@@ -366,21 +331,23 @@ std::optional<Error> Matcher::finish(Level& level) {
     if (args[a].is_required() && !given(level, a)) missing.push_back(display(args[a]));
   if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
 
-  if (cmd.is_subcommand_required() && chain_.back().subcommand.empty()) {
+  if (cmd.is_subcommand_required() && store_.levels.back().chosen == nullptr) {
     std::vector<std::string> names;
     for (const Command& sub : cmd.subcommands())
       if (!sub.is_hidden()) names.emplace_back(sub.name());
     return fail(Error::missing_subcommand(std::move(names)));
   }
 
-  // Defaults stand in as if given; flags not given read false.
+  // Defaults stand in as if given; flags not given read false. A declaration's defaults are
+  // checked when it is compiled, so they are taken as they are.
   for (std::uint32_t a = 0; a < args.size(); ++a) {
-    if (given(level, a)) continue;
     const Arg& arg = args[a];
-    if (arg.is_flag() || arg.has_default()) {
-      if (auto error = store(level, arg, arg.default_value(), ValueSource::default_value))
-        return error;
-    }
+    if ((!arg.is_flag() && !arg.has_default()) || given(level, a)) continue;
+    Entry entry{.value = {.text = arg.default_value(), .source = ValueSource::default_value},
+                .arg = a};
+    if (arg.is_number()) entry.value.number = arg.default_number();
+    if (!arg.choices().empty()) entry.value.number = choice_index(arg, arg.default_value());
+    store_.entries.push_back(entry);
   }
   return std::nullopt;
 }
@@ -389,7 +356,7 @@ std::optional<Error> Matcher::finish(Level& level) {
 // `help` itself names the help command, which takes no subcommands either.
 Error Matcher::help_subcommand(std::size_t i) const {
   const std::string help_path = path() + " " + std::string(help_command.name());
-  const Command* target = chain_.back().command;
+  const Command* target = store_.levels.back().command;
   std::string target_path = path();
   bool of_help = false;
   bool names_only = false;  // after `--`
@@ -402,9 +369,7 @@ Error Matcher::help_subcommand(std::size_t i) const {
         names_only = true;
         continue;
       }
-      const std::string similar =
-          word.starts_with("--") ? similar_option(help_command, word.substr(2)) : "";
-      return Error::unknown_argument(std::string(word), similar).at(help_command, help_path);
+      return Error::unknown_argument(std::string(word)).at(help_command, help_path);
     }
     if (of_help) return Error::invalid_subcommand(std::string(word)).at(help_command, target_path);
     if (target->subcommands().empty())
@@ -416,7 +381,8 @@ Error Matcher::help_subcommand(std::size_t i) const {
       target_path += word;
       continue;
     }
-    if (sub == nullptr) return invalid_subcommand(*target, word).at(*target, target_path);
+    if (sub == nullptr)
+      return Error::invalid_subcommand(std::string(word)).at(*target, target_path);
     target = sub;
     target_path += " ";
     target_path += sub->name();

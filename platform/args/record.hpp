@@ -48,9 +48,9 @@ namespace vesk::args {
 // ---------------------------------------------------------------------------------------------
 // Field types: what a member of each type is as an argument, and how it is read back.
 
-/// `FieldType<T>`: `kind`, `multiple` (a list), `required` (must be given unless defaulted)
-/// and `read` (from the matches into the member; false when a value that must be there is
-/// not). No definition: a member of this type cannot be bound to an argument.
+/// `FieldType<T>`: `kind`, `multiple` (a list), `required` (must be given unless defaulted),
+/// `must_have` (a member left without a value is an error) and `set` (one value into the
+/// member). No definition: a member of this type cannot be bound to an argument.
 template <class T>
 struct FieldType;
 
@@ -77,13 +77,9 @@ struct FieldType<T> {
   static constexpr ValueKind kind = ValueType<T>::kind;
   static constexpr bool multiple = false;
   static constexpr bool required = kind != ValueKind::flag;
+  static constexpr bool must_have = true;
   static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
-  static bool read(Matches& matches, std::size_t arg, T& out) {
-    std::optional<T> value = matches.remove_one_at<T>(arg);
-    if (!value) return false;
-    out = std::move(*value);
-    return true;
-  }
+  static void set(T& out, const RawValue& value) { ValueType<T>::assign(out, value); }
 };
 
 /// One value or none.
@@ -92,10 +88,10 @@ struct FieldType<std::optional<T>> {
   static constexpr ValueKind kind = ValueType<T>::kind;
   static constexpr bool multiple = false;
   static constexpr bool required = false;
+  static constexpr bool must_have = false;
   static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
-  static bool read(Matches& matches, std::size_t arg, std::optional<T>& out) {
-    out = matches.remove_one_at<T>(arg);
-    return true;
+  static void set(std::optional<T>& out, const RawValue& value) {
+    ValueType<T>::assign(out.emplace(), value);
   }
 };
 
@@ -106,10 +102,10 @@ struct FieldType<std::vector<T>> {
   static constexpr ValueKind kind = ValueType<T>::kind;
   static constexpr bool multiple = true;
   static constexpr bool required = false;
+  static constexpr bool must_have = false;
   static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
-  static bool read(Matches& matches, std::size_t arg, std::vector<T>& out) {
-    out = matches.remove_many_at<T>(arg);
-    return true;
+  static void set(std::vector<T>& out, const RawValue& value) {
+    ValueType<T>::assign(out.emplace_back(), value);
   }
 };
 
@@ -424,11 +420,10 @@ inline constexpr std::array<Group, 1> group_of = {Group(S.variant_name()).member
 
 }  // namespace detail
 
-/// The command `S` declares: name, group (when the record has members), arguments, about
-/// text with no long text, alias, hidden, version, help when nothing follows, and the
-/// subcommands of a subcommand member (required unless the member is optional).
+namespace detail {
+
 template <const auto& S>
-constexpr Command declare() {
+constexpr Command build() {
   Command command(S.name());
   if constexpr (detail::schema_t<S>::row_count > 0) command = command.groups(detail::group_of<S>);
   command = command.args(detail::args_of<S>).about(S.about_text()).long_about({});
@@ -444,28 +439,79 @@ constexpr Command declare() {
   return command;
 }
 
+template <const auto& S>
+inline constexpr Command declared = build<S>();
+
+}  // namespace detail
+
+/// The command `S` declares, a new copy of constant data: name, group (when the record has
+/// members), arguments, about text with no long text, alias, hidden, version, help when nothing
+/// follows, and the subcommands of a subcommand member (required unless the member is optional).
+template <const auto& S>
+constexpr Command declare() {
+  return detail::declared<S>;
+}
+
 namespace detail {
 
 template <const auto& S, std::size_t I>
-std::optional<Error> read_row(Matches& matches, typename schema_t<S>::record_type& record) {
+void set_member(typename schema_t<S>::record_type& record, const RawValue& value) {
+  using Row = row_t<S, I>;
+  constexpr auto member = std::get<I>(S.rows()).member();
+  Row::Type::set(record.*member, value);
+}
+
+/// Per argument, what puts one of its values into the record.
+template <const auto& S>
+inline constexpr auto setters = []<std::size_t... J>(std::index_sequence<J...>) {
+  using Setter = void (*)(typename schema_t<S>::record_type&, const RawValue&);
+  return std::array<Setter, sizeof...(J)>{&set_member<S, arg_rows<S>[J]>...};
+}
+(std::make_index_sequence<arg_count<S>>{});
+
+template <const auto& S>
+bool fill(Matches& matches, typename schema_t<S>::record_type& record, std::optional<Error>& error);
+
+// After the values are in: a member that must have one and got none is an error, and a
+// subcommand member is filled from the subcommand's matches.
+template <const auto& S, std::size_t I>
+bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
+                std::span<const bool> seen, std::optional<Error>& error) {
   using Row = row_t<S, I>;
   const Row& row = std::get<I>(S.rows());
-  auto& member = record.*(row.member());
   if constexpr (is_nested<Row>) {
     using Table = typename Row::table;
+    auto& member = record.*(row.member());
     if constexpr (Row::optional) {
       // No subcommand, or one the table does not know, leaves the member empty.
-      const std::optional<std::string_view> name = matches.subcommand_name();
-      if (!name || !Table::contains(*name)) return std::nullopt;
+      const Command* chosen = matches.subcommand();
+      if (chosen == nullptr || !Table::contains(*chosen)) return true;
+      return Table::fill(matches, member.emplace(), error);
+    } else {
+      return Table::fill(matches, member, error);
     }
-    auto set = Table::from_matches(matches);
-    if (!set) return std::move(set).error();
-    member = std::move(set).value();
   } else {
-    if (!Row::Type::read(matches, arg_index<S, I>, member))
-      return Error::missing_argument(std::string(row.id()));
+    if (!Row::Type::must_have || seen[arg_index<S, I>]) return true;
+    error = Error::missing_argument(std::string(row.id()));
+    return false;
   }
-  return std::nullopt;
+}
+
+/// Fills a freshly made record from the matches of its command: every value into its
+/// member, in one pass over the values.
+template <const auto& S>
+bool fill(Matches& matches, typename schema_t<S>::record_type& record,
+          std::optional<Error>& error) {
+  std::array<bool, arg_count<S>> seen{};
+  matches.remove_all([&](std::size_t arg, const RawValue& value) {
+    if (arg >= seen.size()) return;  // matches made against another declaration
+    setters<S>[arg](record, value);
+    seen[arg] = true;
+  });
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (finish_row<S, I>(matches, record, seen, error) && ...);
+  }
+  (std::make_index_sequence<schema_t<S>::row_count>{});
 }
 
 }  // namespace detail
@@ -476,14 +522,10 @@ std::optional<Error> read_row(Matches& matches, typename schema_t<S>::record_typ
 template <const auto& S>
 Result<typename detail::schema_t<S>::record_type> convert(Matches& matches) {
   using Record = typename detail::schema_t<S>::record_type;
-  Record record{};
+  Result<Record> result{Record{}};
   std::optional<Error> error;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((error = error ? std::move(error) : detail::read_row<S, I>(matches, record)), ...);
-  }
-  (std::make_index_sequence<detail::schema_t<S>::row_count>{});
-  if (error) return std::move(*error);
-  return record;
+  if (!detail::fill<S>(matches, *result, error)) result = std::move(*error);
+  return result;
 }
 
 /// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
@@ -547,27 +589,59 @@ struct Table {
       if (command.name() == name) return true;
     return false;
   }
+  /// True when `command` is one of the table's declarations, or is named like one.
+  static constexpr bool contains(const Command& command) noexcept {
+    return is_ours(command) || contains(command.name());
+  }
 
   /// The record of the chosen subcommand, taken out of `matches`.
   static Result<Set> from_matches(Matches& matches) {
+    Result<Set> result{Set{}};
+    std::optional<Error> error;
+    if (!fill(matches, *result, error)) result = std::move(*error);
+    return result;
+  }
+
+  /// The same, into `set`: false, with `error` set, when it cannot.
+  static bool fill(Matches& matches, Set& set, std::optional<Error>& error) {
     std::optional<SubcommandMatches> sub = matches.remove_subcommand();
-    if (!sub) return Error::no_subcommand();
-    for (std::size_t i = 0; i < commands.size(); ++i)
-      if (commands[i].name() == sub->name) return converters[i](sub->matches);
-    return Error::unrecognized_subcommand(std::string(sub->name));
+    if (!sub) {
+      error = Error::no_subcommand();
+      return false;
+    }
+    const std::size_t index = index_of(sub->matches.command(), sub->name);
+    if (index == commands.size()) {
+      error = Error::unrecognized_subcommand(std::string(sub->name));
+      return false;
+    }
+    return fillers[index](sub->matches, set, error);
   }
 
   static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }
 
  private:
+  // The position of the chosen command in the table: from its declaration when that is one of
+  // the table's, else by name (matches made against a copy of the tree).
+  static constexpr bool is_ours(const Command& command) noexcept {
+    return &command >= commands.data() && &command < commands.data() + commands.size();
+  }
+
+  static std::size_t index_of(const Command& chosen, std::string_view name) noexcept {
+    if (is_ours(chosen)) return static_cast<std::size_t>(&chosen - commands.data());
+    std::size_t i = 0;
+    while (i < commands.size() && commands[i].name() != name) ++i;
+    return i;
+  }
+
   template <std::size_t I, const auto& S>
-  static Result<Set> convert_as(Matches& matches) {
+  static bool fill_as(Matches& matches, Set& set, std::optional<Error>& error) {
     static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
                                  std::variant_alternative_t<I, variant_type>>,
                   "the table lists the records in the order of the set's alternatives");
-    auto record = convert<S>(matches);
-    if (!record) return std::move(record).error();
-    return Set{variant_type(std::in_place_index<I>, std::move(record).value())};
+    // From a value rather than by default: records declared inside their set are not default
+    // constructible for std::variant, which looks before their initialisers are seen.
+    using Record = std::variant_alternative_t<I, variant_type>;
+    return detail::fill<S>(matches, set.value.template emplace<I>(Record{}), error);
   }
 
   template <std::size_t I, const auto& S>
@@ -575,8 +649,9 @@ struct Table {
     render_record<S>(out, std::get<I>(set.value));
   }
 
-  static constexpr auto converters = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Result<Set> (*)(Matches&), sizeof...(I)>{&convert_as<I, Records>...};
+  static constexpr auto fillers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool (*)(Matches&, Set&, std::optional<Error>&), sizeof...(I)>{
+        &fill_as<I, Records>...};
   }
   (std::index_sequence_for<decltype(Records)...>{});
 

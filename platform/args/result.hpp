@@ -1,6 +1,7 @@
 #pragma once
 // A value or the parse error that stopped it.
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -12,7 +13,12 @@ namespace vesk::args {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+  /// A value made from `value`, in place.
+  template <class U = T>
+  requires(!std::is_same_v<std::remove_cvref_t<U>, Result> &&
+           !std::is_same_v<std::remove_cvref_t<U>, Error> && std::is_constructible_v<T, U&&>)
+      Result(U&& value)
+      : state_(std::in_place_index<0>, std::forward<U>(value)) {}
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
   bool has_value() const noexcept { return state_.index() == 0; }

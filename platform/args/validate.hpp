@@ -60,6 +60,14 @@ consteval std::size_t member_count() {
     return N;
 }
 
+// Whether `command` declares an argument `id`. A test of its own rather than comparing a found
+// pointer with null, which GCC cannot evaluate at compile time under its sanitizers.
+consteval bool declares(const Command& command, std::string_view id) {
+  for (const Arg& a : command.args())
+    if (a.id() == id) return true;
+  return false;
+}
+
 consteval bool is_builtin_long(std::string_view name, const Command& command) {
   return name == "help" || (name == "version" && !command.version().empty());
 }
@@ -86,7 +94,7 @@ consteval void validate_args(const Command& command) {
       if (a.short_name() != '\0' && a.short_name() == b.short_name())
         declaration_error::duplicate_short_option();
     }
-    if (!a.conflict().empty() && command.find_arg(a.conflict()) == nullptr)
+    if (!a.conflict().empty() && !declares(command, a.conflict()))
       declaration_error::conflict_names_no_argument();
     if (a.is_flag() && (a.has_default() || !a.choices().empty()))
       declaration_error::flag_with_default_or_choices();
@@ -103,7 +111,7 @@ consteval void validate_args(const Command& command) {
   }
   for (const Group& group : command.groups())
     for (std::string_view id : group.members())
-      if (command.find_arg(id) == nullptr) declaration_error::group_member_names_no_argument();
+      if (!declares(command, id)) declaration_error::group_member_names_no_argument();
 }
 
 }  // namespace detail

@@ -33,7 +33,8 @@ concept ChoiceEnum = std::is_enum_v<E> && requires {
 };
 
 /// `ValueType<T>`: `kind`, the declared kind of an argument read as `T`; `reads(arg)`, whether
-/// a value of `arg` can be read as `T`; `from(value)`, the reading. No definition: not a value.
+/// a value of `arg` can be read as `T`; `from(value)`, the reading, and `assign(out, value)`,
+/// the reading into an existing `T`. No definition: not a value.
 template <class T>
 struct ValueType;
 
@@ -42,6 +43,7 @@ struct ValueType<std::string> {
   static constexpr ValueKind kind = ValueKind::text;
   static constexpr bool reads(const Arg& a) noexcept { return a.kind() == ValueKind::text; }
   static std::string from(const RawValue& v) { return std::string(v.text); }
+  static void assign(std::string& out, const RawValue& v) { out.assign(v.text); }
 };
 
 template <>
@@ -51,6 +53,7 @@ struct ValueType<std::filesystem::path> {
     return a.kind() == ValueKind::path || a.kind() == ValueKind::text;
   }
   static std::filesystem::path from(const RawValue& v) { return std::filesystem::path(v.text); }
+  static void assign(std::filesystem::path& out, const RawValue& v) { out = from(v); }
 };
 
 template <>
@@ -58,6 +61,7 @@ struct ValueType<std::uint64_t> {
   static constexpr ValueKind kind = ValueKind::u64;
   static constexpr bool reads(const Arg& a) noexcept { return a.is_number(); }
   static std::uint64_t from(const RawValue& v) noexcept { return v.number; }
+  static void assign(std::uint64_t& out, const RawValue& v) noexcept { out = v.number; }
 };
 
 template <>
@@ -67,6 +71,7 @@ struct ValueType<std::uint32_t> {
   static std::uint32_t from(const RawValue& v) noexcept {
     return static_cast<std::uint32_t>(v.number);
   }
+  static void assign(std::uint32_t& out, const RawValue& v) noexcept { out = from(v); }
 };
 
 template <>
@@ -74,6 +79,7 @@ struct ValueType<bool> {
   static constexpr ValueKind kind = ValueKind::flag;
   static constexpr bool reads(const Arg& a) noexcept { return a.is_flag(); }
   static bool from(const RawValue& v) noexcept { return v.number != 0; }
+  static void assign(bool& out, const RawValue& v) noexcept { out = v.number != 0; }
 };
 
 template <ChoiceEnum E>
@@ -84,6 +90,7 @@ struct ValueType<E> {
     return a.kind() == ValueKind::text && a.choices().data() == choices.data();
   }
   static E from(const RawValue& v) noexcept { return static_cast<E>(v.number); }
+  static void assign(E& out, const RawValue& v) noexcept { out = from(v); }
 };
 
 }  // namespace vesk::args

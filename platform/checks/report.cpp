@@ -138,7 +138,9 @@ class TextReporter final : public Reporter {
 
   // The libtest layout: the outputs that are not empty, then the sorted names.
   void write_section(std::string_view title, const std::vector<CheckReport>& reports) {
-    const std::string heading = "\n" + std::string(title) + ":\n";
+    std::string heading = "\n";
+    heading += title;
+    heading += ":\n";
     out_.write(heading);
     std::string blocks;
     std::vector<std::string_view> names;

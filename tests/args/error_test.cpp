@@ -176,7 +176,7 @@ TEST(Error, TheNamedConstructorsKeepTheirPieces) {
        "the argument '--limit <LIMIT>' cannot be used multiple times"},
       {Error::missing_required({"<NAME>", "--url <URL>"}), ErrorKind::missing_required_argument,
        "the following required arguments were not provided:\n  <NAME>\n  --url <URL>"},
-      {Error::unknown_argument("-x", {}, true), ErrorKind::unknown_argument,
+      {Error::unknown_argument("-x", true), ErrorKind::unknown_argument,
        "unexpected argument '-x' found\n\n  tip: to pass '-x' as a value, use '-- -x'"},
       {Error::invalid_subcommand("nope"), ErrorKind::invalid_subcommand,
        "unrecognized subcommand 'nope'"},

@@ -1,0 +1,34 @@
+#include "check_vectors.hpp"
+
+#include "cli_parse.hpp"
+
+namespace vesk::bench {
+
+namespace {
+
+std::vector<CheckVector>* g_recorded = nullptr;
+
+// Stands in for the checks' parse: notes the vector and parses it as the check would.
+args::Result<cli::Cli> record(suite::Argv argv) {
+  g_recorded->back().words.assign(argv.begin(), argv.end());
+  return suite::parse_vector(argv);
+}
+
+}  // namespace
+
+const std::vector<CheckVector>& check_vectors() {
+  static const std::vector<CheckVector> vectors = [] {
+    std::vector<CheckVector> all;
+    g_recorded = &all;
+    for (const suite::Check& check : suite::checks_in_source_order()) {
+      all.push_back({std::string(check.name.text), {}});
+      check.body(&record);
+      if (all.back().words.empty()) all.pop_back();  // a check that parses nothing
+    }
+    g_recorded = nullptr;
+    return all;
+  }();
+  return vectors;
+}
+
+}  // namespace vesk::bench
