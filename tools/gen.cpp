@@ -1,10 +1,12 @@
-// vesk-gen: the shell completions of `vesk` and `cli_parse`, generated from their command
-// declarations so that they follow the grammar. The generators in gen/ work on any command
-// tree; this file names the programs and their trees.
+// vesk-gen: the shell completions and manual pages of `vesk` and `cli_parse`, generated from
+// their command declarations so that they follow the grammar.
+// The generators in gen/ work on any command tree; this file names the programs, their trees
+// and what their pages say beyond the tree.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "args/record.hpp"
 #include "args/validate.hpp"
 #include "checks/options.hpp"
+#include "checks/runner.hpp"
 #include "cli/cli.hpp"
 #include "gen/outputs.hpp"
 #include "gen/tree.hpp"
@@ -23,26 +26,47 @@ namespace fs = std::filesystem;
 
 struct Options {
   fs::path outdir;
+  std::optional<std::string> date;
 };
 
 constexpr auto kOptions =
     vesk::args::record<Options>("vesk-gen")
         .about(
-            "Writes the shell completions of vesk and cli_parse from their command "
-            "declarations.")
+            "Writes the shell completions and manual pages of vesk and cli_parse from their "
+            "command declarations.")
         .fields(vesk::args::positional(&Options::outdir, "outdir")
                     .value_name("OUTDIR")
-                    .help("Write the completion scripts under OUTDIR, laid out as they install: "
-                          "bash-completion/completions/, zsh/site-functions/ and "
-                          "fish/vendor_completions.d/"));
+                    .help("Write the completion scripts and manual pages under OUTDIR, laid "
+                          "out as they install: bash-completion/completions/, "
+                          "zsh/site-functions/, fish/vendor_completions.d/ and man/man1/"),
+                vesk::args::option(&Options::date, "date")
+                    .value_name("YYYY-MM-DD")
+                    .help("The date the manual pages carry (none when not given)"));
 
 static_assert(vesk::args::validate<kOptions>());
 
-std::vector<vesk::gen::Tree> trees() {
-  std::vector<vesk::gen::Tree> out;
-  out.push_back(vesk::gen::walk(vesk::cli::Cli::build_command(), "vesk"));
-  out.push_back(vesk::gen::walk(vesk::checks::options_command(), "cli_parse"));
+struct Program {
+  vesk::gen::Tree tree;
+  std::vector<vesk::gen::ManualInfo::Status> exit_status;
+};
+
+std::vector<Program> programs() {
+  std::vector<Program> out;
+  out.push_back({vesk::gen::walk(vesk::cli::Cli::build_command(), "vesk"),
+                 {{"0", "The command line was accepted, or help or the version was asked for."},
+                  {"2", "The command line was refused; standard error says why."}}});
+  out.push_back({vesk::gen::walk(vesk::checks::options_command(), "cli_parse"),
+                 {{"0", "No check failed, or help or the list of checks was asked for."},
+                  {std::to_string(vesk::checks::kFailedStatus),
+                   "A check failed, or the options were refused."}}});
   return out;
+}
+
+bool is_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
+  return true;
 }
 
 // Writes `text` to `dir/name`, creating `dir`; false (with a message) when it cannot.
@@ -60,15 +84,21 @@ bool write(const fs::path& dir, const std::string& name, const std::string& text
   return true;
 }
 
-bool write_all(const fs::path& root) {
+bool write_all(const fs::path& root, const std::string& date) {
+  const std::string version(vesk::cli::Cli::build_command().version());
   bool ok = true;
-  for (const vesk::gen::Tree& tree : trees()) {
+  for (const Program& program : programs()) {
+    const vesk::gen::Tree& tree = program.tree;
     ok &= write(root / "bash-completion" / "completions", tree.program,
                 vesk::gen::bash_completion(tree));
     ok &=
         write(root / "zsh" / "site-functions", "_" + tree.program, vesk::gen::zsh_completion(tree));
     ok &= write(root / "fish" / "vendor_completions.d", tree.program + ".fish",
                 vesk::gen::fish_completion(tree));
+    const vesk::gen::ManualInfo info{
+        .version = version, .date = date, .exit_status = program.exit_status};
+    for (const vesk::gen::Page& page : vesk::gen::manual_pages(tree, info))
+      ok &= write(root / "man" / "man1", page.file_name, page.text);
   }
   return ok;
 }
@@ -83,5 +113,10 @@ int main(int argc, char** argv) {
     std::fputs(error.message().c_str(), error.is_informational() ? stdout : stderr);
     return error.exit_code();
   }
-  return write_all(options->outdir) ? 0 : 1;
+  const std::string date = options->date.value_or("");
+  if (!date.empty() && !is_date(date)) {
+    std::fprintf(stderr, "vesk-gen: --date takes YYYY-MM-DD, not '%s'\n", date.c_str());
+    return 2;
+  }
+  return write_all(options->outdir, date) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// Writes the completions of a toy command tree whose words are awkward for shells (quotes,
-// backslashes, `$(...)`, blanks, colons), and which has what the vesk grammar lacks:
-// positional paths and allowed values, a visible command below a hidden one.
+// Writes the completions and pages of a toy command tree whose words are awkward for shells
+// and roff (quotes, backslashes, `$(...)`, blanks, colons, leading dots, characters beyond
+// ASCII), and which has what the vesk grammar lacks: positional paths and allowed values, a
+// visible command below a hidden one.
 //
 //   toy_gen OUTDIR    the layout vesk-gen writes, for the program `toy`
 
@@ -72,10 +73,14 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   const vesk::gen::Tree tree = vesk::gen::walk(kToy, "toy");
-  const bool ok =
+  bool ok =
       write(root / "bash-completion" / "completions", "toy", vesk::gen::bash_completion(tree)) &&
       write(root / "zsh" / "site-functions", "_toy", vesk::gen::zsh_completion(tree)) &&
       write(root / "fish" / "vendor_completions.d", "toy.fish", vesk::gen::fish_completion(tree));
+  const vesk::gen::ManualInfo info{
+      .version = "0.1", .date = "2000-01-01", .exit_status = {{"0", "Fine; \\ \"quoted\""}}};
+  for (const vesk::gen::Page& page : vesk::gen::manual_pages(tree, info))
+    ok = ok && write(root / "man" / "man1", page.file_name, page.text);
   if (!ok) std::fprintf(stderr, "toy_gen: cannot write under %s\n", root.string().c_str());
   return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the generator writes for a command tree.
+// What the generator writes for a command tree: completion scripts and manual pages.
 
 #include <string>
+#include <vector>
 
 #include "gen/tree.hpp"
 
@@ -16,5 +17,24 @@ std::string zsh_completion(const Tree& tree);
 
 /// The fish completion script, for `vendor_completions.d` or `source`.
 std::string fish_completion(const Tree& tree);
+
+/// What the pages say beyond the tree.
+struct ManualInfo {
+  std::string version;  ///< shown in the footer and the VERSION section
+  std::string date;     ///< YYYY-MM-DD; empty: none
+  struct Status {
+    std::string code;
+    std::string meaning;
+  };
+  std::vector<Status> exit_status;
+};
+
+struct Page {
+  std::string file_name;  ///< "vesk-live-start.1"
+  std::string text;
+};
+
+/// One page in section 1 per visible command, the root's first.
+std::vector<Page> manual_pages(const Tree& tree, const ManualInfo& info);
 
 }  // namespace vesk::gen

@@ -1,6 +1,7 @@
 #include "gen/tree.hpp"
 
 #include "args/detail/display.hpp"
+#include "args/help.hpp"
 
 namespace vesk::gen {
 
@@ -90,6 +91,73 @@ std::string summary(std::string_view text) {
   }
   if (text.ends_with('.')) text.remove_suffix(1);
   return std::string(text);
+}
+
+std::string_view about_of(const args::Command& command) noexcept {
+  return command.long_about().empty() ? command.about() : command.long_about();
+}
+
+std::string usage_tail(const Node& node) {
+  const std::string path = node.path();
+  std::string usage = args::render_usage(node.command, path);
+  const std::string lead = "Usage: " + path;
+  if (usage.starts_with(lead)) usage.erase(0, lead.size());
+  if (usage.starts_with(' ')) usage.erase(0, 1);
+  return usage;
+}
+
+std::vector<std::string> notes(const Tree& tree, std::size_t node, const args::Arg& arg) {
+  std::vector<std::string> out;
+  if (arg.is_positional()) {
+    out.emplace_back(arg.is_required() ? "Required." : "Optional.");
+  } else if (arg.is_required()) {
+    out.emplace_back("Required.");
+  }
+  if (!arg.choices().empty() || arg.is_number()) {
+    std::string expected = args::detail::expected(arg);
+    if (!arg.choices().empty()) expected = "one of " + expected;
+    expected[0] = static_cast<char>(expected[0] - 'a' + 'A');
+    out.push_back(expected + ".");
+  } else if (arg.kind() == args::ValueKind::path) {
+    out.emplace_back("A path.");
+  }
+  if (arg.has_default() && !arg.is_flag())
+    out.push_back("Default: " + std::string(arg.default_value()) + ".");
+  if (arg.is_trailing())
+    out.emplace_back("Once it has begun, takes every remaining word, options included.");
+  else if (arg.is_multiple())
+    out.emplace_back(arg.is_positional() ? "Takes any number of words." : "May be repeated.");
+  // Conflicts are declared on one side and hold both ways.
+  const Node& n = tree.nodes[node];
+  for (const args::Arg& other : n.args) {
+    const bool refused = (!arg.conflict().empty() && other.id() == arg.conflict()) ||
+                         (!other.conflict().empty() && other.conflict() == arg.id());
+    if (refused && other.id() != arg.id())
+      out.push_back("Not together with " + args::detail::display(other) + ".");
+  }
+  return out;
+}
+
+std::string explain(const Tree& tree, std::size_t node, const args::Arg& arg) {
+  std::string out(arg.help());
+  if (!out.empty() && out.back() != '.' && out.back() != '!' && out.back() != '?') out += '.';
+  for (const std::string& note : notes(tree, node, arg)) {
+    if (!out.empty()) out += ' ';
+    out += note;
+  }
+  return out;
+}
+
+std::string option_spec(const args::Arg& arg) {
+  std::string spec;
+  if (arg.short_name() != '\0') spec = std::string{'-', arg.short_name()};
+  if (!arg.long_name().empty()) {
+    if (!spec.empty()) spec += ", ";
+    spec += "--";
+    spec += arg.long_name();
+  }
+  if (!arg.is_flag()) spec += " <" + args::detail::value_name(arg) + ">";
+  return spec;
 }
 
 }  // namespace vesk::gen

@@ -52,4 +52,20 @@ const args::Command& help_subcommand() noexcept;
 /// brackets, without its full stop.
 std::string summary(std::string_view text);
 
+/// The text a command's page and reference show: the long about text when set.
+std::string_view about_of(const args::Command& command) noexcept;
+
+/// What follows the invocation words in the usage line: `[OPTIONS] <ID> [COMMAND]`.
+std::string usage_tail(const Node& node);
+
+/// What help leaves to the reader about an argument, as sentences: whether it must be given,
+/// what its values must be, its default, whether it repeats, what it is refused with.
+std::vector<std::string> notes(const Tree& tree, std::size_t node, const args::Arg& arg);
+
+/// The argument's help text followed by its notes: one paragraph.
+std::string explain(const Tree& tree, std::size_t node, const args::Arg& arg);
+
+/// How an option is written in help: `-m, --message <MESSAGE>` or `--all`.
+std::string option_spec(const args::Arg& arg);
+
 }  // namespace vesk::gen
