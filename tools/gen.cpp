@@ -1,5 +1,5 @@
-// vesk-gen: the shell completions and manual pages of `vesk` and `cli_parse`, generated from
-// their command declarations so that they follow the grammar.
+// vesk-gen: the shell completions, manual pages and command reference of `vesk` and
+// `cli_parse`, generated from their command declarations so that they follow the grammar.
 // The generators in gen/ work on any command tree; this file names the programs, their trees
 // and what their pages say beyond the tree.
 
@@ -25,25 +25,33 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
-  fs::path outdir;
+  std::optional<fs::path> outdir;
+  bool reference = false;
   std::optional<std::string> date;
 };
 
 constexpr auto kOptions =
     vesk::args::record<Options>("vesk-gen")
         .about(
-            "Writes the shell completions and manual pages of vesk and cli_parse from their "
-            "command declarations.")
+            "Writes the shell completions and manual pages of vesk and cli_parse, and the "
+            "command reference of vesk, from their command declarations.")
         .fields(vesk::args::positional(&Options::outdir, "outdir")
                     .value_name("OUTDIR")
                     .help("Write the completion scripts and manual pages under OUTDIR, laid "
                           "out as they install: bash-completion/completions/, "
                           "zsh/site-functions/, fish/vendor_completions.d/ and man/man1/"),
+                vesk::args::option(&Options::reference, "reference")
+                    .help("Print the Markdown command reference of vesk (docs/commands.md) to "
+                          "standard output"),
                 vesk::args::option(&Options::date, "date")
                     .value_name("YYYY-MM-DD")
                     .help("The date the manual pages carry (none when not given)"));
 
 static_assert(vesk::args::validate<kOptions>());
+
+// The one line that rewrites the committed reference, quoted in its preamble.
+constexpr std::string_view kRegenerate =
+    "build/default/tools/vesk-gen --reference > docs/commands.md";
 
 struct Program {
   vesk::gen::Tree tree;
@@ -113,10 +121,21 @@ int main(int argc, char** argv) {
     std::fputs(error.message().c_str(), error.is_informational() ? stdout : stderr);
     return error.exit_code();
   }
+  if (!options->outdir && !options->reference) {
+    std::fputs("vesk-gen: nothing to do: give OUTDIR, --reference or both (see --help)\n", stderr);
+    return 2;
+  }
   const std::string date = options->date.value_or("");
   if (!date.empty() && !is_date(date)) {
     std::fprintf(stderr, "vesk-gen: --date takes YYYY-MM-DD, not '%s'\n", date.c_str());
     return 2;
   }
-  return write_all(options->outdir, date) ? 0 : 1;
+  if (options->outdir && !write_all(*options->outdir, date)) return 1;
+  if (options->reference) {
+    const auto tree = vesk::gen::walk(vesk::cli::Cli::build_command(), "vesk");
+    const std::string text = vesk::gen::markdown_reference(tree, kRegenerate);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout))
+      return 1;
+  }
+  return 0;
 }

@@ -1,9 +1,9 @@
-// Writes the completions and pages of a toy command tree whose words are awkward for shells
-// and roff (quotes, backslashes, `$(...)`, blanks, colons, leading dots, characters beyond
-// ASCII), and which has what the vesk grammar lacks: positional paths and allowed values, a
-// visible command below a hidden one.
+// Writes the completions, pages and reference of a toy command tree whose words are awkward
+// for shells, roff and Markdown (quotes, backslashes, `$(...)`, blanks, colons, pipes, leading
+// dots, characters beyond ASCII), and which has what the vesk grammar lacks: positional paths
+// and allowed values, a visible command below a hidden one.
 //
-//   toy_gen OUTDIR    the layout vesk-gen writes, for the program `toy`
+//   toy_gen OUTDIR    the layout vesk-gen writes, for the program `toy`, and toy.md
 
 #include <cstdio>
 #include <filesystem>
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   bool ok =
       write(root / "bash-completion" / "completions", "toy", vesk::gen::bash_completion(tree)) &&
       write(root / "zsh" / "site-functions", "_toy", vesk::gen::zsh_completion(tree)) &&
-      write(root / "fish" / "vendor_completions.d", "toy.fish", vesk::gen::fish_completion(tree));
+      write(root / "fish" / "vendor_completions.d", "toy.fish", vesk::gen::fish_completion(tree)) &&
+      write(root, "toy.md", vesk::gen::markdown_reference(tree, "toy_gen"));
   const vesk::gen::ManualInfo info{
       .version = "0.1", .date = "2000-01-01", .exit_status = {{"0", "Fine; \\ \"quoted\""}}};
   for (const vesk::gen::Page& page : vesk::gen::manual_pages(tree, info))

@@ -1,7 +1,9 @@
 #pragma once
-// What the generator writes for a command tree: completion scripts and manual pages.
+// What the generator writes for a command tree: completion scripts, manual pages and a
+// Markdown reference.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gen/tree.hpp"
@@ -36,5 +38,9 @@ struct Page {
 
 /// One page in section 1 per visible command, the root's first.
 std::vector<Page> manual_pages(const Tree& tree, const ManualInfo& info);
+
+/// A Markdown reference of every visible command, in depth-first order. `regenerate` is the
+/// command that writes it, quoted in its preamble.
+std::string markdown_reference(const Tree& tree, std::string_view regenerate);
 
 }  // namespace vesk::gen
