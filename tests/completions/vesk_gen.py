@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""Checks of vesk-gen as a process.
+
+    vesk_gen.py reference VESK_GEN DOCS   DOCS (docs/commands.md) is what vesk-gen writes today
+    vesk_gen.py tables MARKDOWN...        every table row of each file has its two cells
+    vesk_gen.py options VESK_GEN          its own command line: help, and refusals
+
+When the reference differs, the difference is shown; to update the file, run from the source
+folder: build/default/tools/vesk-gen --reference > docs/commands.md
+"""
+
+import difflib
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def run(*argv):
+    return subprocess.run(list(argv), capture_output=True, text=True, timeout=60)
+
+
+def reference(vesk_gen, docs):
+    out = run(vesk_gen, "--reference")
+    if out.returncode != 0 or out.stderr:
+        return [f"vesk-gen --reference: status {out.returncode}: {out.stderr}"]
+    with open(docs, encoding="utf-8", newline="") as f:
+        committed = f.read()
+    if committed == out.stdout:
+        return []
+    diff = difflib.unified_diff(committed.splitlines(), out.stdout.splitlines(),
+                                "docs/commands.md", "vesk-gen --reference", lineterm="", n=1)
+    return ["docs/commands.md differs from the declarations; update it with\n"
+            "  build/default/tools/vesk-gen --reference > docs/commands.md\n" +
+            "\n".join(list(diff)[:80])]
+
+
+def tables(files):
+    """A `|` that is not escaped ends a cell: a text holding one would break its table."""
+    problems = []
+    for name in files:
+        with open(name, encoding="utf-8") as f:
+            for number, row in enumerate(f, 1):
+                if not row.startswith("|"):
+                    continue
+                cells = re.split(r"(?<!\\)\|", row.rstrip("\n"))[1:-1]
+                if len(cells) != 2:
+                    problems.append(f"{name}:{number}: {len(cells)} cells: {row}")
+    return problems
+
+
+def options(vesk_gen):
+    problems = []
+    shown = run(vesk_gen, "--help")
+    if shown.returncode != 0 or "Usage: vesk-gen [OPTIONS] [OUTDIR]" not in shown.stdout:
+        problems.append(f"--help: status {shown.returncode}: {shown.stdout}{shown.stderr}")
+    with tempfile.TemporaryDirectory() as work:
+        blocker = os.path.join(work, "file")
+        open(blocker, "w").close()
+        # (arguments, status, words the message must hold)
+        refusals = [
+            ([], 2, "nothing to do"),
+            (["--date", "2024-1-01", work], 2, "YYYY-MM-DD"),
+            (["--date", "yesterday", "--reference"], 2, "YYYY-MM-DD"),
+            (["--bogus"], 2, "--bogus"),
+            (["--date"], 2, "--date"),
+            ([os.path.join(blocker, "below")], 1, "cannot write"),
+        ]
+        for argv, status, words in refusals:
+            out = run(vesk_gen, *argv)
+            if out.returncode != status or words not in out.stderr or out.stdout:
+                problems.append(f"{argv}: wanted status {status} and {words!r} on standard "
+                                f"error; got {out.returncode}: {out.stdout!r} {out.stderr!r}")
+    return problems
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "reference":
+        problems = reference(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 3 and sys.argv[1] == "tables":
+        problems = tables(sys.argv[2:])
+    elif len(sys.argv) == 3 and sys.argv[1] == "options":
+        problems = options(sys.argv[2])
+    else:
+        sys.exit(__doc__)
+    for problem in problems:
+        print(problem)
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()

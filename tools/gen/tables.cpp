@@ -1,0 +1,210 @@
+#include "gen/tables.hpp"
+
+namespace vesk::gen {
+
+namespace {
+
+char kind_of(const args::Arg& arg) {
+  if (arg.is_flag()) return 'f';
+  if (!arg.choices().empty()) return 'c';
+  if (arg.kind() == args::ValueKind::path) return 'p';
+  return 'v';
+}
+
+// `name=(a b c)` (or `set -g name a b c`), wrapped so that no line grows past the margin.
+class ArrayWriter {
+ public:
+  ArrayWriter(std::string& out, Shell shell) : out_(out), shell_(shell) {}
+
+  void write(std::string_view name, const std::vector<std::string>& items) {
+    std::string line;
+    switch (shell_) {
+      case Shell::bash:
+        line = "declare -ga " + std::string(name) + "=(";
+        break;
+      case Shell::zsh:
+        line = "typeset -ga " + std::string(name) + "=(";
+        break;
+      case Shell::fish:
+        line = "set -g " + std::string(name);
+        break;
+    }
+    bool first = true;
+    for (const std::string& item : items) {
+      const bool tight = shell_ != Shell::fish && first;
+      if (line.size() + item.size() + 1 > kMargin && !first) {
+        out_ += line;
+        out_ += shell_ == Shell::fish ? " \\\n" : "\n";
+        line = "  ";
+      } else if (!tight) {
+        line += ' ';
+      }
+      line += item;
+      first = false;
+    }
+    if (shell_ != Shell::fish) line += ')';
+    out_ += line;
+    out_ += '\n';
+  }
+
+ private:
+  static constexpr std::size_t kMargin = 100;
+  std::string& out_;
+  Shell shell_;
+};
+
+}  // namespace
+
+CompletionTables flatten(const Tree& tree) {
+  CompletionTables tables;
+  for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
+    const Node& node = tree.nodes[n];
+    const std::size_t first = tables.args.size();
+    for (const args::Arg& arg : node.args) {
+      CompletionTables::ArgRow row;
+      row.node = n;
+      row.long_name = arg.long_name();
+      if (arg.short_name() != '\0') row.short_name = std::string(1, arg.short_name());
+      row.kind = kind_of(arg);
+      row.multiple = arg.is_multiple();
+      row.trailing = arg.is_trailing();
+      row.help = one_line(summary(arg.help()));
+      if (!arg.conflict().empty()) {
+        const std::size_t other = tree.find_arg(n, arg.conflict());
+        if (other != std::string_view::npos) row.conflict = first + other;
+      }
+      const std::size_t index = tables.args.size();
+      for (std::string_view choice : arg.choices())
+        tables.choices.push_back({index, std::string(choice)});
+      tables.args.push_back(std::move(row));
+    }
+    for (std::size_t child : node.children) {
+      const args::Command& sub = tree.nodes[child].command;
+      tables.names.push_back({n, std::string(sub.name()), child});
+      if (!sub.alias().empty()) tables.names.push_back({n, std::string(sub.alias()), child});
+    }
+    // As help lists them: below a hidden command that was typed, its visible subcommands.
+    for (std::size_t child : node.children) {
+      const args::Command& sub = tree.nodes[child].command;
+      if (!sub.is_hidden())
+        tables.offers.push_back({n, std::string(sub.name()), one_line(summary(sub.about()))});
+    }
+    if (node.has_help_subcommand()) {
+      const args::Command& help = help_subcommand();
+      tables.offers.push_back({n, std::string(help.name()), one_line(summary(help.about()))});
+    }
+  }
+  return tables;
+}
+
+std::string table_columns(const CompletionTables& tables, std::string_view prefix, Shell shell) {
+  const std::size_t base = shell == Shell::bash ? 0 : 1;
+  const bool descriptions = shell != Shell::bash;
+  const std::string p(prefix);
+  std::string out;
+  ArrayWriter writer(out, shell);
+
+  const auto number = [](std::size_t n) { return std::to_string(n); };
+  const auto row_ref = [&](std::size_t row) {
+    return row == CompletionTables::npos ? std::to_string(static_cast<long>(base) - 1)
+                                         : std::to_string(row + base);
+  };
+  const auto text = [&](std::string_view s) { return quote(s, shell); };
+  const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+  const auto column = [&](std::string_view name, const auto& rows, const auto& cell) {
+    std::vector<std::string> items;
+    items.reserve(rows.size());
+    for (const auto& row : rows) items.push_back(cell(row));
+    writer.write(p + std::string(name), items);
+  };
+
+  out +=
+      "# One row per argument of every command, built-in options included; a command's rows\n"
+      "# are contiguous and in declaration order. Kind: f flag, p path, c allowed values, v\n"
+      "# other value. Conflict: the row refused together with this one.\n";
+  using Arg = CompletionTables::ArgRow;
+  column("_arg_node", tables.args, [&](const Arg& r) { return number(r.node); });
+  column("_arg_long", tables.args, [&](const Arg& r) { return text(r.long_name); });
+  column("_arg_short", tables.args, [&](const Arg& r) { return text(r.short_name); });
+  column("_arg_kind", tables.args, [&](const Arg& r) { return std::string(1, r.kind); });
+  column("_arg_multiple", tables.args, [&](const Arg& r) { return flag(r.multiple); });
+  column("_arg_trailing", tables.args, [&](const Arg& r) { return flag(r.trailing); });
+  column("_arg_conflict", tables.args, [&](const Arg& r) { return row_ref(r.conflict); });
+  if (descriptions) column("_arg_help", tables.args, [&](const Arg& r) { return text(r.help); });
+
+  out += "# One row per word that selects a subcommand: names, aliases and hidden commands.\n";
+  using Name = CompletionTables::NameRow;
+  column("_name_parent", tables.names, [&](const Name& r) { return number(r.parent); });
+  column("_name", tables.names, [&](const Name& r) { return text(r.name); });
+  column("_name_node", tables.names, [&](const Name& r) { return number(r.node); });
+
+  out += "# One row per subcommand offered: the visible ones and `help`.\n";
+  using Offer = CompletionTables::OfferRow;
+  column("_offer_parent", tables.offers, [&](const Offer& r) { return number(r.parent); });
+  column("_offer", tables.offers, [&](const Offer& r) { return text(r.name); });
+  if (descriptions)
+    column("_offer_help", tables.offers, [&](const Offer& r) { return text(r.help); });
+
+  out += "# One row per allowed value of an argument.\n";
+  using Choice = CompletionTables::ChoiceRow;
+  column("_choice_arg", tables.choices, [&](const Choice& r) { return row_ref(r.arg); });
+  column("_choice", tables.choices, [&](const Choice& r) { return text(r.value); });
+  return out;
+}
+
+std::string identifier(std::string_view program) {
+  std::string out(program);
+  for (char& c : out) {
+    const bool word =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!word) c = '_';
+  }
+  return out;
+}
+
+std::string quote(std::string_view text, Shell shell) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'')
+      out += shell == Shell::fish ? "\\'" : "'\\''";
+    else if (c == '\\' && shell == Shell::fish)
+      out += "\\\\";
+    else
+      out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+std::string fill_template(std::string_view text, std::string_view prefix, std::string_view program,
+                          Shell shell) {
+  const std::string quoted = quote(program, shell);
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t at = text.find('@');
+    out += text.substr(0, at);
+    if (at == std::string_view::npos) break;
+    text.remove_prefix(at);
+    if (text.starts_with("@P@")) {
+      out += prefix;
+      text.remove_prefix(3);
+    } else if (text.starts_with("@PROG@")) {
+      out += quoted;
+      text.remove_prefix(6);
+    } else {
+      out += '@';
+      text.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
+std::string one_line(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return out;
+}
+
+}  // namespace vesk::gen
