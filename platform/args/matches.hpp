@@ -29,8 +29,8 @@ struct SubcommandMatches;
 class Matches {
  public:
   /// Matches of `command` with no values and no subcommand.
-  explicit Matches(const Command& command) : store_(&own_) {
-    own_.levels.push_back({.command = &command});
+  explicit Matches(const Command& command) : own_(std::in_place), store_(&*own_) {
+    own_->levels.push_back({.command = &command});
   }
   Matches(Matches&& other) noexcept { take_over(other); }
   Matches& operator=(Matches&& other) noexcept {
@@ -99,6 +99,12 @@ class Matches {
 
   /// Removes the argument's first remaining value; null when it has none left.
   const RawValue* take(std::size_t arg) noexcept;
+  /// The number of values the argument has left.
+  std::size_t count(std::size_t arg) const noexcept {
+    std::size_t n = 0;
+    for (const Entry& e : entries()) n += e.arg == arg && !e.taken ? 1 : 0;
+    return n;
+  }
 
   /// Removes every value left, calling `f(arg, value)` for each with the argument's position
   /// in `command().args()`: the given ones in command-line order, then the defaults.
@@ -113,7 +119,13 @@ class Matches {
 
  private:
   friend class detail::Matcher;
+  struct Store;
 
+ public:
+  /// What the parser made; only it has one to give.
+  explicit Matches(Store&& store) : own_(std::move(store)), store_(&*own_) {}
+
+ private:
   // A value of a command: given ones in command-line order, then the defaults.
   struct Entry {
     RawValue value;
@@ -134,12 +146,12 @@ class Matches {
     detail::SmallVector<Level, 4> levels;
   };
 
-  Matches(Store&& store) : own_(std::move(store)), store_(&own_) {}
   Matches(Store* store, std::size_t level) : store_(store), level_(level) {}
 
   void take_over(Matches& other) noexcept {
+    const bool owned = other.own_ && other.store_ == &*other.own_;
     own_ = std::move(other.own_);
-    store_ = other.store_ == &other.own_ ? &own_ : other.store_;
+    store_ = owned ? &*own_ : other.store_;
     level_ = other.level_;
     subcommand_taken_ = other.subcommand_taken_;
   }
@@ -156,7 +168,7 @@ class Matches {
 
   std::optional<std::size_t> index_of(std::string_view id) const noexcept;
 
-  Store own_;
+  std::optional<Store> own_;  // the root's; a subcommand's matches have none
   Store* store_ = nullptr;
   std::size_t level_ = 0;
   bool subcommand_taken_ = false;

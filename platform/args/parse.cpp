@@ -1,6 +1,8 @@
 #include "args/parse.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -11,26 +13,50 @@
 namespace vesk::args {
 
 std::string_view program_name(std::string_view argv0, std::string_view fallback) noexcept {
-  const std::size_t slash = argv0.find_last_of('/');
-  std::string_view name = slash == std::string_view::npos ? argv0 : argv0.substr(slash + 1);
+  std::size_t start = argv0.size();
+  while (start > 0 && argv0[start - 1] != '/') --start;
+  const std::string_view name = argv0.substr(start);
   return name.empty() ? fallback : name;
 }
 
 namespace detail {
 
-namespace {}  // namespace
+namespace {
+
+// A text value must be UTF-8; most are short and ASCII, which is checked here, eight bytes at
+// a time.
+bool is_text(std::string_view value) noexcept {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, value.data() + i, 8);
+    any |= chunk;
+  }
+  if (i + 4 <= value.size()) {
+    std::uint32_t chunk;
+    std::memcpy(&chunk, value.data() + i, 4);
+    any |= chunk;
+    i += 4;
+  }
+  for (; i < value.size(); ++i) any |= static_cast<unsigned char>(value[i]);
+  return (any & 0x8080808080808080U) == 0 || text::is_valid_utf8(value);
+}
+
+}  // namespace
 
 /// One walk over the argument vector. Each command reads the words after its name until a
 /// word names one of its subcommands, which then reads all the words after it. The values of
 /// every command go into one buffer, a command's own values side by side.
 class Matcher {
  public:
-  Matcher(std::span<const std::string_view> words, std::string_view bin)
-      : words_(words), bin_(bin) {}
+  Matcher(std::span<const std::string_view> words, std::string_view argv0)
+      : words_(words), argv0_(argv0) {}
 
   Result<Matches> run(const Command& root);
 
  private:
+  // Each step returns false when the parse ends there, with `error_` saying why.
   using Entry = Matches::Entry;
 
   // The command whose words are being read.
@@ -44,7 +70,7 @@ class Matcher {
 
   // How the current command is invoked: the program, then each subcommand's name.
   std::string path() const {
-    std::string out(bin_);
+    std::string out(bin());
     for (std::size_t i = 1; i < store_.levels.size(); ++i) {
       out += ' ';
       out += store_.levels[i].command->name();
@@ -52,8 +78,15 @@ class Matcher {
     return out;
   }
 
-  Error fail(Error error) const {
-    return std::move(error).at(*store_.levels.back().command, path());
+  // Ends the parse with `error`, met at the current command.
+  bool fail(Error error) {
+    error_.emplace(std::move(error).at(*store_.levels.back().command, path()));
+    return false;
+  }
+  // Ends the parse with a request (help, version) or an error placed already.
+  bool end(Error error) {
+    error_.emplace(std::move(error));
+    return false;
   }
 
   bool given(const Level& level, std::size_t arg) const noexcept {
@@ -63,19 +96,19 @@ class Matcher {
     return false;
   }
 
-  std::optional<Error> long_option(Level& level, std::size_t& i);
-  std::optional<Error> short_options(Level& level, std::size_t& i);
-  std::optional<Error> store(Level& level, const Arg& arg, std::string_view value);
+  bool long_option(Level& level, std::size_t& i);
+  bool short_options(Level& level, std::size_t& i);
+  bool store(Level& level, const Arg& arg, std::string_view value);
   // Stores the element after the option word as its value, whatever it looks like.
-  std::optional<Error> store_next(Level& level, const Arg& arg, std::size_t& i) {
+  bool store_next(Level& level, const Arg& arg, std::size_t& i) {
     if (i + 1 >= words_.size()) return fail(Error::missing_value(display(arg)));
     const std::string_view value = words_[i + 1];
     i += 2;
     return store(level, arg, value);
   }
-  std::optional<Error> finish(Level& level);
-  Error help_subcommand(std::size_t i) const;
-  Error unknown(const Level& level, std::string_view word) const;
+  bool finish(Level& level);
+  bool help_subcommand(std::size_t i);
+  bool unknown(const Level& level, std::string_view word);
 
   // The positional slot the next plain word fills: a list keeps its slot once reached.
   static const Arg* next_positional(const Level& level) noexcept {
@@ -110,8 +143,14 @@ class Matcher {
   }
 
   std::span<const std::string_view> words_;
-  std::string_view bin_;
+  // The program as usage lines name it; worked out only when a message needs it.
+  std::string_view bin() const noexcept {
+    return program_name(argv0_, store_.levels[0].command->name());
+  }
+
+  std::string_view argv0_;
   Matches::Store store_;
+  std::optional<Error> error_;
 };
 
 Result<Matches> Matcher::run(const Command& root) {
@@ -122,7 +161,7 @@ Result<Matches> Matcher::run(const Command& root) {
   if (root.is_arg_required_else_help() && words_.empty())
     return Error::help_on_missing_arguments(root, path());
 
-  while (i < words_.size()) {
+  const auto step = [&]() -> bool {
     const std::string_view word = words_[i];
     const Command& cmd = *level.cmd;
     if (!level.trailing && !level.options_done) {
@@ -132,48 +171,44 @@ Result<Matches> Matcher::run(const Command& root) {
           return unknown(level, word);
         level.options_done = true;
         ++i;
-        continue;
+        return true;
       }
-      if (word.size() > 2 && word.starts_with("--")) {
-        if (auto error = long_option(level, i)) return std::move(*error);
-        continue;
-      }
-      if (word.size() > 1 && word[0] == '-') {
-        if (auto error = short_options(level, i)) return std::move(*error);
-        continue;
-      }
+      if (word.size() > 2 && word.starts_with("--")) return long_option(level, i);
+      if (word.size() > 1 && word[0] == '-') return short_options(level, i);
       if (!cmd.subcommands().empty()) {
         if (const Command* sub = cmd.find_subcommand(word)) {
           // The parent has read all its words: settle it, then read on as the subcommand.
           store_.levels.back().chosen = sub;
-          if (auto error = finish(level)) return std::move(*error);
+          if (!finish(level)) return false;
           store_.levels.push_back({.command = sub, .begin = store_.entries.size()});
           level = Level{sub};
           ++i;
           if (sub->is_arg_required_else_help() && i == words_.size())
-            return Error::help_on_missing_arguments(*sub, path());
-          continue;
+            return end(Error::help_on_missing_arguments(*sub, path()));
+          return true;
         }
         if (word == help_command.name()) return help_subcommand(i + 1);
       }
     }
     if (const Arg* slot = next_positional(level)) {
-      if (auto error = store(level, *slot, word)) return std::move(*error);
+      if (!store(level, *slot, word)) return false;
       level.trailing = slot->is_trailing();
       level.positional = index_in(cmd, *slot) + (slot->is_multiple() ? 0 : 1);
       ++i;
-      continue;
+      return true;
     }
     // A first word that begins with a hyphen is no subcommand name but an unknown option.
     if (!cmd.subcommands().empty() && !level.options_done && !word.starts_with('-'))
       return fail(Error::invalid_subcommand(std::string(word)));
     return unknown(level, word);
-  }
-  if (auto error = finish(level)) return std::move(*error);
-  return Matches(std::move(store_));
+  };
+  while (i < words_.size())
+    if (!step()) return std::move(*error_);
+  if (!finish(level)) return std::move(*error_);
+  return std::move(store_);
 }
 
-Error Matcher::unknown(const Level& level, std::string_view word) const {
+bool Matcher::unknown(const Level& level, std::string_view word) {
   // A word that looks like an option may be meant as a value; say how to pass it. After `--`
   // the word was no option, so no option is suggested for it.
   const bool value_tip =
@@ -181,7 +216,7 @@ Error Matcher::unknown(const Level& level, std::string_view word) const {
   return fail(Error::unknown_argument(std::string(word), value_tip, !level.options_done));
 }
 
-std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
+bool Matcher::long_option(Level& level, std::size_t& i) {
   const std::string_view body = words_[i].substr(2);
   const std::size_t eq = body.find('=');
   const std::string_view name = body.substr(0, eq);
@@ -193,8 +228,8 @@ std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
   if (name == "help" || version) {
     if (inline_value)
       return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
-    return version ? Error::version(*level.cmd, std::string(bin_))
-                   : Error::help(*level.cmd, path());
+    return end(version ? Error::version(*level.cmd, std::string(bin()))
+                       : Error::help(*level.cmd, path()));
   }
 
   const Arg* arg = find_long(*level.cmd, name);
@@ -214,7 +249,7 @@ std::optional<Error> Matcher::long_option(Level& level, std::size_t& i) {
   return store_next(level, *arg, i);
 }
 
-std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
+bool Matcher::short_options(Level& level, std::size_t& i) {
   const std::string_view word = words_[i];
   for (std::size_t j = 1; j < word.size(); ++j) {
     const char c = word[j];
@@ -222,8 +257,8 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
     if (c == 'h' || version) {
       if (j + 1 < word.size() && word[j + 1] == '=')
         return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
-      return version ? Error::version(*level.cmd, std::string(bin_))
-                     : Error::help(*level.cmd, path());
+      return end(version ? Error::version(*level.cmd, std::string(bin()))
+                         : Error::help(*level.cmd, path()));
     }
     const Arg* arg = find_short(*level.cmd, c);
     if (arg == nullptr) {
@@ -236,7 +271,7 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
     if (arg->is_flag()) {
       if (j + 1 < word.size() && word[j + 1] == '=')
         return fail(Error::unexpected_value(display(*arg), std::string(word.substr(j + 2))));
-      if (auto error = store(level, *arg, {})) return error;
+      if (!store(level, *arg, {})) return false;
       continue;
     }
     // A value option takes the rest of the word (`-mvalue`, `-m=value`) or the next element.
@@ -249,10 +284,10 @@ std::optional<Error> Matcher::short_options(Level& level, std::size_t& i) {
     return store_next(level, *arg, i);
   }
   ++i;
-  return std::nullopt;
+  return true;
 }
 
-std::optional<Error> Matcher::store(Level& level, const Arg& arg, std::string_view value) {
+bool Matcher::store(Level& level, const Arg& arg, std::string_view value) {
   const std::uint32_t index = index_in(*level.cmd, arg);
   if (!arg.is_multiple() && given(level, index)) return fail(Error::repeated(display(arg)));
   Entry entry{.value = {.text = value}, .arg = index};
@@ -265,7 +300,7 @@ std::optional<Error> Matcher::store(Level& level, const Arg& arg, std::string_vi
         entry.value.number = choice_index(arg, value);
         if (entry.value.number == arg.choices().size())
           return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
-      } else if (!text::is_valid_utf8(value)) {
+      } else if (!is_text(value)) {
         return fail(Error::invalid_utf8(display(arg), std::string(value)));
       }
       break;
@@ -282,15 +317,15 @@ std::optional<Error> Matcher::store(Level& level, const Arg& arg, std::string_vi
   }
   store_.entries.push_back(entry);
   if (index < 64) level.given |= std::uint64_t{1} << index;
-  return std::nullopt;
+  return true;
 }
 
-std::optional<Error> Matcher::finish(Level& level) {
+bool Matcher::finish(Level& level) {
   const Command& cmd = *level.cmd;
   const auto args = cmd.args();
 
   // Conflicts, in both directions: named in the order they were given.
-  for (std::uint32_t a = 0; a < args.size(); ++a) {
+  for (std::uint32_t a = 0; cmd.has_conflicts() && a < args.size(); ++a) {
     if (args[a].conflict().empty() || !given(level, a)) continue;
     const Arg* other = cmd.find_arg(args[a].conflict());
     if (other == nullptr || !given(level, index_in(cmd, *other))) continue;
@@ -306,7 +341,7 @@ std::optional<Error> Matcher::finish(Level& level) {
     return fail(Error::conflict(display(args[first]), display(args[second])));
   }
 
-  for (const Group& group : cmd.groups()) {
+  for (const Group& group : cmd.has_group_rules() ? cmd.groups() : std::span<const Group>{}) {
     if (group.is_multiple() && !group.is_required()) continue;  // a group that only names
     const Arg* present[2] = {nullptr, nullptr};
     std::size_t count = 0;
@@ -326,10 +361,14 @@ std::optional<Error> Matcher::finish(Level& level) {
     }
   }
 
-  std::vector<std::string> missing;
-  for (std::uint32_t a = 0; a < args.size(); ++a)
-    if (args[a].is_required() && !given(level, a)) missing.push_back(display(args[a]));
-  if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+  // The required arguments not given; past the 64th, each is looked at.
+  const std::uint64_t given_mask = level.given;
+  if ((cmd.required_args() & ~given_mask) != 0 || cmd.has_many_args()) {
+    std::vector<std::string> missing;
+    for (std::uint32_t a = 0; a < args.size(); ++a)
+      if (args[a].is_required() && !given(level, a)) missing.push_back(display(args[a]));
+    if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+  }
 
   if (cmd.is_subcommand_required() && store_.levels.back().chosen == nullptr) {
     std::vector<std::string> names;
@@ -340,21 +379,24 @@ std::optional<Error> Matcher::finish(Level& level) {
 
   // Defaults stand in as if given; flags not given read false. A declaration's defaults are
   // checked when it is compiled, so they are taken as they are.
-  for (std::uint32_t a = 0; a < args.size(); ++a) {
+  const auto fall_back = [&](std::uint32_t a) {
     const Arg& arg = args[a];
-    if ((!arg.is_flag() && !arg.has_default()) || given(level, a)) continue;
     Entry entry{.value = {.text = arg.default_value(), .source = ValueSource::default_value},
                 .arg = a};
     if (arg.is_number()) entry.value.number = arg.default_number();
     if (!arg.choices().empty()) entry.value.number = choice_index(arg, arg.default_value());
     store_.entries.push_back(entry);
-  }
-  return std::nullopt;
+  };
+  for (std::uint64_t left = cmd.fallback_args() & ~given_mask; left != 0; left &= left - 1)
+    fall_back(static_cast<std::uint32_t>(std::countr_zero(left)));
+  for (std::uint32_t a = 64; cmd.has_many_args() && a < args.size(); ++a)
+    if ((args[a].is_flag() || args[a].has_default()) && !given(level, a)) fall_back(a);
+  return true;
 }
 
 // `help` followed by a path of subcommand names. It ends at a command with no subcommands;
 // `help` itself names the help command, which takes no subcommands either.
-Error Matcher::help_subcommand(std::size_t i) const {
+bool Matcher::help_subcommand(std::size_t i) {
   const std::string help_path = path() + " " + std::string(help_command.name());
   const Command* target = store_.levels.back().command;
   std::string target_path = path();
@@ -364,16 +406,17 @@ Error Matcher::help_subcommand(std::size_t i) const {
     const std::string_view word = words_[i];
     if (!names_only && word.size() > 1 && word[0] == '-') {
       // The help command's own options.
-      if (word == "-h" || word == "--help") return Error::help(help_command, help_path);
+      if (word == "-h" || word == "--help") return end(Error::help(help_command, help_path));
       if (word == "--") {
         names_only = true;
         continue;
       }
-      return Error::unknown_argument(std::string(word)).at(help_command, help_path);
+      return end(Error::unknown_argument(std::string(word)).at(help_command, help_path));
     }
-    if (of_help) return Error::invalid_subcommand(std::string(word)).at(help_command, target_path);
+    if (of_help)
+      return end(Error::invalid_subcommand(std::string(word)).at(help_command, target_path));
     if (target->subcommands().empty())
-      return Error::invalid_subcommand(std::string(word)).at(*target, target_path);
+      return end(Error::invalid_subcommand(std::string(word)).at(*target, target_path));
     const Command* sub = target->find_subcommand(word);
     if (sub == nullptr && word == help_command.name()) {
       of_help = true;
@@ -382,19 +425,19 @@ Error Matcher::help_subcommand(std::size_t i) const {
       continue;
     }
     if (sub == nullptr)
-      return Error::invalid_subcommand(std::string(word)).at(*target, target_path);
+      return end(Error::invalid_subcommand(std::string(word)).at(*target, target_path));
     target = sub;
     target_path += " ";
     target_path += sub->name();
   }
-  return of_help ? Error::help(help_command, target_path) : Error::help(*target, target_path);
+  return end(of_help ? Error::help(help_command, target_path) : Error::help(*target, target_path));
 }
 
 }  // namespace detail
 
 Result<Matches> parse(const Command& root, std::span<const std::string_view> argv) {
-  const std::string_view bin = argv.empty() ? root.name() : program_name(argv[0], root.name());
-  detail::Matcher matcher(argv.empty() ? argv : argv.subspan(1), bin);
+  detail::Matcher matcher(argv.empty() ? argv : argv.subspan(1),
+                          argv.empty() ? std::string_view{} : argv[0]);
   return matcher.run(root);
 }
 

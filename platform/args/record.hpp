@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -434,7 +435,8 @@ constexpr Command build() {
   constexpr std::size_t nested = detail::nested_index<S>;
   if constexpr (nested < detail::schema_t<S>::row_count) {
     using Row = detail::row_t<S, nested>;
-    command = command.subcommands(Row::table::commands).subcommand_required(!Row::optional);
+    command = command.subcommands(Row::table::commands, Row::table::index)
+                  .subcommand_required(!Row::optional);
   }
   return command;
 }
@@ -454,6 +456,13 @@ constexpr Command declare() {
 
 namespace detail {
 
+/// Where a conversion puts the error that stops it. On the heap, since through the parser no
+/// conversion fails: the common path only carries a null pointer.
+struct ErrorSlot {
+  std::unique_ptr<Error> error;
+  void set(Error e) { error = std::make_unique<Error>(std::move(e)); }
+};
+
 template <const auto& S, std::size_t I>
 void set_member(typename schema_t<S>::record_type& record, const RawValue& value) {
   using Row = row_t<S, I>;
@@ -470,13 +479,13 @@ inline constexpr auto setters = []<std::size_t... J>(std::index_sequence<J...>) 
 (std::make_index_sequence<arg_count<S>>{});
 
 template <const auto& S>
-bool fill(Matches& matches, typename schema_t<S>::record_type& record, std::optional<Error>& error);
+bool fill(Matches& matches, typename schema_t<S>::record_type& record, ErrorSlot& error);
 
 // After the values are in: a member that must have one and got none is an error, and a
 // subcommand member is filled from the subcommand's matches.
 template <const auto& S, std::size_t I>
 bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
-                std::span<const bool> seen, std::optional<Error>& error) {
+                std::span<const bool> seen, ErrorSlot& error) {
   using Row = row_t<S, I>;
   const Row& row = std::get<I>(S.rows());
   if constexpr (is_nested<Row>) {
@@ -492,7 +501,7 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
     }
   } else {
     if (!Row::Type::must_have || seen[arg_index<S, I>]) return true;
-    error = Error::missing_argument(std::string(row.id()));
+    error.set(Error::missing_argument(std::string(row.id())));
     return false;
   }
 }
@@ -500,8 +509,20 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
 /// Fills a freshly made record from the matches of its command: every value into its
 /// member, in one pass over the values.
 template <const auto& S>
-bool fill(Matches& matches, typename schema_t<S>::record_type& record,
-          std::optional<Error>& error) {
+bool fill(Matches& matches, typename schema_t<S>::record_type& record, ErrorSlot& error) {
+  // Lists get their room first: one allocation each, not one per doubling.
+  [&]<std::size_t... J>(std::index_sequence<J...>) {
+    (
+        [&] {
+          using Row = row_t<S, arg_rows<S>[J]>;
+          if constexpr (Row::Type::multiple) {
+            constexpr auto member = std::get<arg_rows<S>[J]>(S.rows()).member();
+            (record.*member).reserve(matches.count(J));
+          }
+        }(),
+        ...);
+  }
+  (std::make_index_sequence<arg_count<S>>{});
   std::array<bool, arg_count<S>> seen{};
   matches.remove_all([&](std::size_t arg, const RawValue& value) {
     if (arg >= seen.size()) return;  // matches made against another declaration
@@ -523,8 +544,8 @@ template <const auto& S>
 Result<typename detail::schema_t<S>::record_type> convert(Matches& matches) {
   using Record = typename detail::schema_t<S>::record_type;
   Result<Record> result{Record{}};
-  std::optional<Error> error;
-  if (!detail::fill<S>(matches, *result, error)) result = std::move(*error);
+  detail::ErrorSlot error;
+  if (!detail::fill<S>(matches, *result, error)) result = std::move(*error.error);
   return result;
 }
 
@@ -578,10 +599,18 @@ struct Table {
   static_assert(sizeof...(Records) == std::variant_size_v<variant_type>,
                 "one record per alternative of the set");
   static_assert(std::is_default_constructible_v<Set>,
-                "a set must be default-constructible; when its records are declared inside it, "
-                "initialise its variant from its first record: `Variant value{First{}};`");
+                "a set must be default-constructible: declare its records before it (records "
+                "declared inside it are incomplete where its variant is, and std::variant then "
+                "takes the first for one that cannot be made by default)");
 
   static constexpr std::array<Command, sizeof...(Records)> commands = {declare<Records>()...};
+
+  /// The names of the commands, for finding one by name in a few comparisons.
+  static constexpr auto index = [] {
+    std::array<NameIndexEntry, Command::name_count(commands)> out{};
+    Command::name_index(commands, out);
+    return out;
+  }();
 
   /// True exactly for the declared names (not aliases).
   static constexpr bool contains(std::string_view name) noexcept {
@@ -597,21 +626,21 @@ struct Table {
   /// The record of the chosen subcommand, taken out of `matches`.
   static Result<Set> from_matches(Matches& matches) {
     Result<Set> result{Set{}};
-    std::optional<Error> error;
-    if (!fill(matches, *result, error)) result = std::move(*error);
+    detail::ErrorSlot error;
+    if (!fill(matches, *result, error)) result = std::move(*error.error);
     return result;
   }
 
   /// The same, into `set`: false, with `error` set, when it cannot.
-  static bool fill(Matches& matches, Set& set, std::optional<Error>& error) {
+  static bool fill(Matches& matches, Set& set, detail::ErrorSlot& error) {
     std::optional<SubcommandMatches> sub = matches.remove_subcommand();
     if (!sub) {
-      error = Error::no_subcommand();
+      error.set(Error::no_subcommand());
       return false;
     }
     const std::size_t index = index_of(sub->matches.command(), sub->name);
     if (index == commands.size()) {
-      error = Error::unrecognized_subcommand(std::string(sub->name));
+      error.set(Error::unrecognized_subcommand(std::string(sub->name)));
       return false;
     }
     return fillers[index](sub->matches, set, error);
@@ -634,7 +663,7 @@ struct Table {
   }
 
   template <std::size_t I, const auto& S>
-  static bool fill_as(Matches& matches, Set& set, std::optional<Error>& error) {
+  static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
     static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
                                  std::variant_alternative_t<I, variant_type>>,
                   "the table lists the records in the order of the set's alternatives");
@@ -650,7 +679,7 @@ struct Table {
   }
 
   static constexpr auto fillers = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<bool (*)(Matches&, Set&, std::optional<Error>&), sizeof...(I)>{
+    return std::array<bool (*)(Matches&, Set&, detail::ErrorSlot&), sizeof...(I)>{
         &fill_as<I, Records>...};
   }
   (std::index_sequence_for<decltype(Records)...>{});

@@ -34,6 +34,7 @@ inline void choices_on_an_argument_that_is_not_text() {}
 inline void record_rows_do_not_match_its_members() {}
 inline void record_member_bound_twice() {}
 inline void record_with_two_subcommand_members() {}
+inline void subcommand_index_misses_a_name() {}
 }  // namespace declaration_error
 
 namespace detail {
@@ -129,6 +130,10 @@ consteval bool validate(const Command& command) {
           (!a.alias().empty() && (a.alias() == b.name() || a.alias() == b.alias())))
         declaration_error::duplicate_command_name_or_alias();
     }
+    // An index, when there is one, finds every subcommand by each of its names.
+    if (command.find_subcommand(subs[i].name()) != &subs[i] ||
+        (!subs[i].alias().empty() && command.find_subcommand(subs[i].alias()) != &subs[i]))
+      declaration_error::subcommand_index_misses_a_name();
     validate(subs[i]);
   }
   return true;

@@ -43,7 +43,11 @@ struct ValueType<std::string> {
   static constexpr ValueKind kind = ValueKind::text;
   static constexpr bool reads(const Arg& a) noexcept { return a.kind() == ValueKind::text; }
   static std::string from(const RawValue& v) { return std::string(v.text); }
-  static void assign(std::string& out, const RawValue& v) { out.assign(v.text); }
+  static void assign(std::string& out, const RawValue& v) {
+    // Appending to a cleared string takes the short path that assignment does not.
+    out.clear();
+    out.append(v.text);
+  }
 };
 
 template <>

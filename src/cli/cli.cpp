@@ -15,13 +15,14 @@ args::Command Cli::build_command() {
 args::Result<Cli> Cli::parse_args(std::span<const std::string_view> argv) {
   const args::Command root = build_command();
   auto matches = args::parse(root, argv);
-  if (!matches) return std::move(matches).error();
-  auto cli = from_matches(*matches);
-  if (!cli) {
+  // One result throughout, so that it is returned without a move.
+  args::Result<Cli> cli =
+      matches ? from_matches(*matches) : args::Result<Cli>(std::move(matches).error());
+  if (!cli && matches) {
     // Lay conversion errors out like the parser's own, under a fresh root's usage.
     const std::string_view bin =
         argv.empty() ? root.name() : args::program_name(argv[0], root.name());
-    return std::move(cli).error().at(build_command(), std::string(bin));
+    cli = std::move(cli).error().at(build_command(), std::string(bin));
   }
   return cli;
 }
@@ -35,7 +36,7 @@ bool Commands::has_command(std::string_view name) noexcept {
 }
 
 args::Command Commands::add_commands(args::Command parent) {
-  return parent.subcommands(grammar::top_level::table.commands);
+  return parent.subcommands(grammar::top_level::table.commands, grammar::top_level::table.index);
 }
 
 args::Result<Commands> Commands::from_matches(args::Matches& matches) {
@@ -43,7 +44,7 @@ args::Result<Commands> Commands::from_matches(args::Matches& matches) {
 }
 
 args::Command LiveCommands::add_commands(args::Command live) {
-  return live.subcommands(grammar::live::table.commands);
+  return live.subcommands(grammar::live::table.commands, grammar::live::table.index);
 }
 
 args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {

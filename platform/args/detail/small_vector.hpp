@@ -35,25 +35,22 @@ class SmallVector {
   }
   ~SmallVector() = default;
 
-  // Byte arrays begin the lifetime of the trivially copyable elements written into them.
-  T* data() noexcept { return reinterpret_cast<T*>(heap_ ? heap_.get() : inline_); }
-  const T* data() const noexcept {
-    return reinterpret_cast<const T*>(heap_ ? heap_.get() : inline_);
-  }
+  T* data() noexcept { return data_; }
+  const T* data() const noexcept { return data_; }
   std::size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
   T* begin() noexcept { return data(); }
   T* end() noexcept { return data() + size_; }
   const T* begin() const noexcept { return data(); }
   const T* end() const noexcept { return data() + size_; }
-  T& operator[](std::size_t i) noexcept { return data()[i]; }
-  const T& operator[](std::size_t i) const noexcept { return data()[i]; }
-  T& back() noexcept { return data()[size_ - 1]; }
-  const T& back() const noexcept { return data()[size_ - 1]; }
+  T& operator[](std::size_t i) noexcept { return data_[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+  T& back() noexcept { return data_[size_ - 1]; }
+  const T& back() const noexcept { return data_[size_ - 1]; }
 
   void push_back(const T& value) {
     if (size_ == capacity_) grow(capacity_ * 2);
-    data()[size_++] = value;
+    data_[size_++] = value;
   }
   void append(const T* first, const T* last) {
     const auto n = static_cast<std::size_t>(last - first);
@@ -71,6 +68,7 @@ class SmallVector {
     auto bigger = std::make_unique_for_overwrite<std::byte[]>(capacity * sizeof(T));
     if (size_ != 0) std::memcpy(bigger.get(), data(), size_ * sizeof(T));
     heap_ = std::move(bigger);
+    data_ = reinterpret_cast<T*>(heap_.get());
     capacity_ = capacity;
   }
   void steal(SmallVector& other) noexcept {
@@ -78,14 +76,20 @@ class SmallVector {
     capacity_ = other.capacity_;
     if (other.heap_) {
       heap_ = std::move(other.heap_);
-    } else if (size_ != 0) {
-      std::memcpy(inline_, other.inline_, size_ * sizeof(T));
+      data_ = reinterpret_cast<T*>(heap_.get());
+    } else {
+      data_ = inline_data();
+      if (size_ != 0) std::memcpy(inline_, other.inline_, size_ * sizeof(T));
     }
+    other.data_ = other.inline_data();
     other.size_ = 0;
     other.capacity_ = N;
   }
+  // Byte arrays begin the lifetime of the trivially copyable elements written into them.
+  T* inline_data() noexcept { return reinterpret_cast<T*>(inline_); }
 
   std::unique_ptr<std::byte[]> heap_;
+  T* data_ = inline_data();
   std::size_t size_ = 0;
   std::size_t capacity_ = N;
   alignas(T) std::byte inline_[N * sizeof(T)];
