@@ -20,7 +20,7 @@ std::optional<ValueSource> Matches::source(std::string_view id) const noexcept {
   const auto arg = index_of(id);
   if (!arg) return std::nullopt;
   for (const Entry& e : entries())
-    if (e.arg == *arg && !e.taken) return e.value.source;
+    if (e.arg == *arg && !e.taken) return e.source;
   return std::nullopt;
 }
 

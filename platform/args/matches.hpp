@@ -130,6 +130,7 @@ class Matches {
   struct Entry {
     RawValue value;
     std::uint32_t arg = 0;  // index into the command's args()
+    ValueSource source = ValueSource::command_line;
     bool taken = false;
   };
 

@@ -381,8 +381,8 @@ bool Matcher::finish(Level& level) {
   // checked when it is compiled, so they are taken as they are.
   const auto fall_back = [&](std::uint32_t a) {
     const Arg& arg = args[a];
-    Entry entry{.value = {.text = arg.default_value(), .source = ValueSource::default_value},
-                .arg = a};
+    Entry entry{
+        .value = {.text = arg.default_value()}, .arg = a, .source = ValueSource::default_value};
     if (arg.is_number()) entry.value.number = arg.default_number();
     if (!arg.choices().empty()) entry.value.number = choice_index(arg, arg.default_value());
     store_.entries.push_back(entry);

@@ -667,10 +667,7 @@ struct Table {
     static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
                                  std::variant_alternative_t<I, variant_type>>,
                   "the table lists the records in the order of the set's alternatives");
-    // From a value rather than by default: records declared inside their set are not default
-    // constructible for std::variant, which looks before their initialisers are seen.
-    using Record = std::variant_alternative_t<I, variant_type>;
-    return detail::fill<S>(matches, set.value.template emplace<I>(Record{}), error);
+    return detail::fill<S>(matches, set.value.template emplace<I>(), error);
   }
 
   template <std::size_t I, const auto& S>

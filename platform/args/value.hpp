@@ -22,7 +22,6 @@ enum class ValueSource : std::uint8_t { command_line, default_value };
 struct RawValue {
   std::string_view text;
   std::uint64_t number = 0;
-  ValueSource source = ValueSource::command_line;
 };
 
 /// An enumeration whose values are chosen by name: `choices_of(E{})`, found next to `E`, gives
