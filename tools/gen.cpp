@@ -3,7 +3,10 @@
 // The generators in gen/ work on any command tree; this file names the programs, their trees
 // and what their pages say beyond the tree.
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -111,14 +114,30 @@ bool write_all(const fs::path& root, const std::string& date) {
   return ok;
 }
 
+// Writes all of `text` to `stream` and flushes it; false, with errno set, when that fails.
+bool put(std::FILE* stream, std::string_view text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written;
+}
+
+// A failed write to standard output (a full disk, a reader gone) is reported, never silent.
+int write_failed() {
+  const std::string reason = std::strerror(errno != 0 ? errno : EIO);
+  std::fprintf(stderr, "vesk-gen: writing to standard output failed: %s\n", reason.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> args(argv, argv + argc);
   auto options = vesk::args::parse_record<kOptions>(args);
   if (!options) {
     const auto& error = options.error();
-    std::fputs(error.message().c_str(), error.is_informational() ? stdout : stderr);
+    std::FILE* stream = error.is_informational() ? stdout : stderr;
+    if (!put(stream, error.message()) && stream == stdout) return write_failed();
     return error.exit_code();
   }
   if (!options->outdir && !options->reference) {
@@ -134,8 +153,7 @@ int main(int argc, char** argv) {
   if (options->reference) {
     const auto tree = vesk::gen::walk(vesk::cli::Cli::build_command(), "vesk");
     const std::string text = vesk::gen::markdown_reference(tree, kRegenerate);
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout))
-      return 1;
+    if (!put(stdout, text)) return write_failed();
   }
   return 0;
 }

@@ -33,16 +33,13 @@ bool write_out(std::string& out) {
 }
 
 int fail_write() {
-  std::fprintf(stderr, "vesk-probe: writing to standard output failed: %s\n", std::strerror(errno));
+  std::fprintf(stderr, "vesk-probe: writing to standard output failed: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
   return 1;
 }
 
 int run() {
   std::ios::sync_with_stdio(false);
-#ifdef SIGPIPE
-  // A reader that went away must show up as a write error (exit 1), not kill the process.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
 
   vesk::probe::LineHandler handler;
   std::string line;
@@ -68,9 +65,14 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that went away must show up as a write error (exit 1), not kill the process.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    errno = 0;
+    const bool written = std::fwrite(usage.data(), 1, usage.size(), stdout) == usage.size();
+    return std::fflush(stdout) == 0 && written ? 0 : fail_write();
   }
   if (argc > 1) {
     const char* unexpected = std::string_view(argv[1]) == "--help" ? argv[2] : argv[1];

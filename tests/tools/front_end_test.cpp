@@ -100,6 +100,25 @@ TEST(FrontEnd, EachOutcomeOnItsStreamWithItsStatusAndWriteFailuresReported) {
             std::string::npos);
 }
 
+TEST(FrontEnd, EveryToolReportsAWriteThatFails) {
+  const std::vector<std::vector<std::string>> commands = {
+      {VESK_PATH, "--help"},          {VESK_PATH, "send", "a", "b"}, {VESK_GEN_PATH, "--help"},
+      {VESK_GEN_PATH, "--reference"}, {VESK_PROBE_PATH, "--help"},   {CLI_PARSE_PATH, "--help"},
+      {CLI_PARSE_PATH, "--list"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[1]);
+    for (const Sink sink : {Sink::dev_full, Sink::closed_pipe}) {
+      const Outcome r = vesk::test::run_program(command, plain({.stdout_to = sink}));
+      EXPECT_NE(r.status, 0);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_NE(r.err.find(sink == Sink::dev_full ? "No space left on device" : "Broken pipe"),
+                std::string::npos)
+          << r.err;
+    }
+  }
+}
+
 TEST(FrontEnd, SuggestsTheNearestVisibleName) {
   struct Case {
     std::vector<std::string> args;
