@@ -3,8 +3,6 @@
 // The generators in gen/ work on any command tree; this file names the programs, their trees
 // and what their pages say beyond the tree.
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include "cli/cli.hpp"
 #include "gen/outputs.hpp"
 #include "gen/tree.hpp"
+#include "output.hpp"
 
 namespace {
 
@@ -114,30 +113,17 @@ bool write_all(const fs::path& root, const std::string& date) {
   return ok;
 }
 
-// Writes all of `text` to `stream` and flushes it; false, with errno set, when that fails.
-bool put(std::FILE* stream, std::string_view text) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  return std::fflush(stream) == 0 && written;
-}
-
-// A failed write to standard output (a full disk, a reader gone) is reported, never silent.
-int write_failed() {
-  const std::string reason = std::strerror(errno != 0 ? errno : EIO);
-  std::fprintf(stderr, "vesk-gen: writing to standard output failed: %s\n", reason.c_str());
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+  vesk::tools::report_closed_pipes();
   const std::vector<std::string_view> args(argv, argv + argc);
   auto options = vesk::args::parse_record<kOptions>(args);
   if (!options) {
     const auto& error = options.error();
     std::FILE* stream = error.is_informational() ? stdout : stderr;
-    if (!put(stream, error.message()) && stream == stdout) return write_failed();
+    if (!vesk::tools::put(stream, error.message()) && stream == stdout)
+      return vesk::tools::write_failed("vesk-gen");
     return error.exit_code();
   }
   if (!options->outdir && !options->reference) {
@@ -153,7 +139,7 @@ int main(int argc, char** argv) {
   if (options->reference) {
     const auto tree = vesk::gen::walk(vesk::cli::Cli::build_command(), "vesk");
     const std::string text = vesk::gen::markdown_reference(tree, kRegenerate);
-    if (!put(stdout, text)) return write_failed();
+    if (!vesk::tools::put(stdout, text)) return vesk::tools::write_failed("vesk-gen");
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "output.hpp"
 #include "probe_line.hpp"
 
 namespace {
@@ -33,9 +34,7 @@ bool write_out(std::string& out) {
 }
 
 int fail_write() {
-  std::fprintf(stderr, "vesk-probe: writing to standard output failed: %s\n",
-               std::strerror(errno != 0 ? errno : EIO));
-  return 1;
+  return vesk::tools::write_failed("vesk-probe");
 }
 
 int run() {
@@ -65,14 +64,9 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGPIPE
-  // A reader that went away must show up as a write error (exit 1), not kill the process.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
+  vesk::tools::report_closed_pipes();
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    errno = 0;
-    const bool written = std::fwrite(usage.data(), 1, usage.size(), stdout) == usage.size();
-    return std::fflush(stdout) == 0 && written ? 0 : fail_write();
+    return vesk::tools::put(stdout, usage) ? 0 : fail_write();
   }
   if (argc > 1) {
     const char* unexpected = std::string_view(argv[1]) == "--help" ? argv[2] : argv[1];
