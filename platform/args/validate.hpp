@@ -9,6 +9,7 @@
 // the check calls a function of `declaration_error` that is not constexpr.
 
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -42,7 +43,11 @@ namespace detail {
 /// Converts to anything; only ever used unevaluated, to count a record's members.
 struct AnyMember {
   template <class T>
-  operator T() const noexcept;
+  operator T() const noexcept {
+    // Never called. Defined all the same, since a declaration alone is refused for types
+    // without linkage (records in an unnamed namespace).
+    std::abort();
+  }
 };
 
 template <class R, std::size_t... I>
