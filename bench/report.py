@@ -1,6 +1,7 @@
 """Turns the measurements bench/run collected into its one table (standard library only).
 
-    /usr/bin/python3 bench/report.py OUT --project-repeats R --peer-repeats R --probe-lines N
+    /usr/bin/python3 bench/report.py OUT --repetitions R --project-repeats R --peer-repeats R \
+        --probe-lines N
 
 OUT holds parse_bench.json (Google Benchmark), callgrind/{project,peer,growth}.N (one dump per
 case), startup.json and probe.json (hyperfine), rss/NAME.K (GNU time -v) and context.json.
@@ -16,6 +17,7 @@ import sys
 
 ap = argparse.ArgumentParser()
 ap.add_argument("out")
+ap.add_argument("--repetitions", type=int, required=True)
 ap.add_argument("--project-repeats", type=int, required=True)
 ap.add_argument("--peer-repeats", type=int, required=True)
 ap.add_argument("--probe-lines", type=int, required=True)
@@ -278,8 +280,9 @@ total = sum(width) + 2 * (cols - 1)
 print(f"vesk-cli benchmarks, one run of bench/run: {context['date']}, commit {context['commit']}, "
       f"{context['cpus']} CPUs, load {context['load']}")
 print("Release build. Times and memory are noisy on a shared machine: compare them within this run")
-print(f"(ns: median of 3 repetitions, CPU time). Instructions are the stable figure: callgrind, "
-      f"{args.project_repeats} parses per vector, {args.peer_repeats} for CLI11.")
+print(f"(ns: CPU time, median of {args.repetitions} repetitions in random order). Instructions are "
+      f"the stable figure: callgrind, {args.project_repeats} parses per vector, "
+      f"{args.peer_repeats} for CLI11.")
 for kind, cells in rows:
     if kind == "title":
         print()
