@@ -1,30 +1,158 @@
 // Instructions per parse under callgrind: each check vector parsed REPEATS times with collection
-// on, its counts dumped under its own name. Run as
-//   valgrind --tool=callgrind --collect-atstart=no bench/count [REPEATS]
-// and read the totals of each dump (bench/run does).
+// on, its counts dumped under the check's name; then the refused vector `vesk setup` (dumped as
+// refused/missing_argument) and the declaration alone (build_command). Run as
+//   valgrind --tool=callgrind --collect-atstart=no bench/count [--peer] [REPEATS]
+// and read the totals of each dump (bench/run does). `--peer` counts the CLI11 peer instead of
+// the project's parser. `--growth` counts one parse each of the long vectors instead:
+// `vesk live amend-signoff doyle w1 ... wN` (trailing_list/N) and the runner's options with N
+// filters (filters/N), N from 1,000 to 1,000,000. `bench/count --vectors` prints the check
+// vectors, one JSON array of strings per line: the input vesk-probe reads.
 
 #include <valgrind/callgrind.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check_vectors.hpp"
+#include "checks/options.hpp"
 #include "cli/cli.hpp"
+#ifdef VESK_BENCH_CLI11_PEER
+#include "cli11_peer.hpp"
+#endif
 
-int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::atoi(argv[1]) : 100;
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+// Keeps the compiler from dropping a result nobody reads.
+template <class T>
+void keep(const T& value) {
+  asm volatile("" : : "r"(&value) : "memory");
+}
+
+// Runs `body` `repeats` times with collection on and dumps the counts as `name`.
+template <class Body>
+void measure(const char* name, int repeats, Body body) {
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_TOGGLE_COLLECT;
+  for (int i = 0; i < repeats; ++i) body();
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(name);
+}
+
+// `parse(words)` says whether the vector was accepted; `declare()` builds a declaration alone.
+template <class Parse, class Declare>
+int count(int repeats, Parse parse, Declare declare) {
+  bool agreed = true;
+  auto expect = [&](const std::string& name, const Words& words, bool accepted) {
+    measure(name.c_str(), repeats, [&] {
+      if (parse(words) != accepted) agreed = false;
+    });
+    if (!agreed)
+      std::fprintf(stderr, "count: %s did not parse as its check expects\n", name.c_str());
+    return agreed;
+  };
   for (const auto& vector : vesk::bench::check_vectors()) {
-    const std::vector<std::string_view> words(vector.words.begin(), vector.words.end());
-    CALLGRIND_ZERO_STATS;
-    CALLGRIND_TOGGLE_COLLECT;
-    for (int i = 0; i < repeats; ++i) {
-      const auto result = vesk::cli::Cli::parse_args(words);
-      if (result.has_value() != (vector.check != "reject_unknown_subcommand")) return 1;
+    const Words words(vector.words.begin(), vector.words.end());
+    if (!expect(vector.check, words, vector.check != "reject_unknown_subcommand")) return 1;
+  }
+  if (!expect("refused/missing_argument", {"vesk", "setup"}, false)) return 1;
+  measure("build_command", repeats, declare);
+  return 0;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
     }
-    CALLGRIND_TOGGLE_COLLECT;
-    CALLGRIND_DUMP_STATS_AT(vector.check.c_str());
+  }
+  out += '"';
+}
+
+// `w1`, `w2`, ...: words of a long vector.
+std::string numbered(char prefix, std::size_t i) {
+  std::string word(1, prefix);
+  word += std::to_string(i);
+  return word;
+}
+
+int count_growth() {
+  for (const std::size_t n : {1'000, 10'000, 100'000, 1'000'000}) {
+    std::vector<std::string> storage;
+    storage.reserve(n);
+    for (std::size_t i = 1; i <= n; ++i) storage.push_back(numbered('w', i));
+    Words words = {"vesk", "live", "amend-signoff", "doyle"};
+    words.insert(words.end(), storage.begin(), storage.end());
+    bool parsed = false;
+    measure(("trailing_list/" + std::to_string(n)).c_str(), 1,
+            [&] { parsed = vesk::cli::Cli::parse_args(words).has_value(); });
+
+    for (std::size_t i = 0; i < n; ++i) storage[i][0] = 'f';
+    Words options = {"cli_parse"};
+    options.insert(options.end(), storage.begin(), storage.end());
+    bool read = false;
+    measure(("filters/" + std::to_string(n)).c_str(), 1,
+            [&] { read = vesk::checks::parse_options(options).has_value(); });
+    if (!parsed || !read) {
+      std::fprintf(stderr, "count: a vector of %zu words did not parse\n", n);
+      return 1;
+    }
   }
   return 0;
+}
+
+int print_vectors() {
+  std::string out;
+  for (const auto& vector : vesk::bench::check_vectors()) {
+    out += '[';
+    for (std::size_t i = 0; i < vector.words.size(); ++i) {
+      if (i > 0) out += ',';
+      append_json_string(out, vector.words[i]);
+    }
+    out += "]\n";
+  }
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--vectors") return print_vectors();
+  if (!args.empty() && args[0] == "--growth") return count_growth();
+  const bool peer = !args.empty() && args[0] == "--peer";
+  if (peer) args.erase(args.begin());
+  const int repeats = args.empty() ? 100 : std::atoi(std::string(args[0]).c_str());
+  if (repeats < 1) {
+    std::fputs("usage: count [--peer] [REPEATS] | count --growth | count --vectors\n", stderr);
+    return 2;
+  }
+
+  if (!peer) {
+    return count(
+        repeats, [](const Words& words) { return vesk::cli::Cli::parse_args(words).has_value(); },
+        [] { keep(vesk::cli::Cli::build_command()); });
+  }
+#ifdef VESK_BENCH_CLI11_PEER
+  return count(
+      repeats,
+      [](const Words& words) { return vesk::bench::cli11_peer::parse(words).command.has_value(); },
+      [] { vesk::bench::cli11_peer::declare_only(); });
+#else
+  std::fputs("count: built without the CLI11 peer (Debian: libcli11-dev; configure again)\n",
+             stderr);
+  return 2;
+#endif
 }

@@ -1,16 +1,45 @@
-// Parse throughput and heap allocations per parse. Compare the cases with one another within a
-// run; absolute figures depend on the machine.
+// Parse time and heap allocations of the project's parser beside a CLI11 peer, on the vectors of
+// the parse checks, and the growth of the cost with the length of a vector. Compare the cases
+// with one another within a run; absolute figures depend on the machine. bench/run turns the
+// JSON output (--benchmark_format=json) into its table.
+//
+//   check_vectors/{project,cli11}   each iteration parses the 47 check vectors once
+//   cli11/input_conversion          the peer's copy of the words into CLI11's input
+//   refused/{unknown_command,missing_argument}/{project,cli11}   `vesk foobar`, `vesk setup`
+//   build_command/{project,cli11}   the declaration alone
+//   help/root/{project,cli11}       the declaration and the root's help
+//   trailing_list/N                 `vesk live amend-signoff doyle w1 ... wN`
+//   filters/N                       the runner's options with N filters
+//   copy_words/N                    reference: N words copied into a vector of strings
+//
+// Counters: ns_per_vector and allocs_per_vector; ns_per_call and allocs_per_call for the
+// declaration and the help; ns_per_word (ns_per_filter) and allocs_per_parse for the growth.
+// Before anything runs, the peer must give the same record as the project for every check vector
+// and refuse what the project refuses; otherwise the program stops.
 
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "args/help.hpp"
+#include "check_vectors.hpp"
+#include "checks/options.hpp"
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
+#ifdef VESK_BENCH_CLI11_PEER
+#include "cli11_peer.hpp"
+#endif
 
 namespace {
 
@@ -33,54 +62,257 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-using Argv = std::vector<std::string_view>;
+using Words = std::vector<std::string_view>;
 
-const std::vector<std::pair<const char*, Argv>> cases = {
-    {"send", {"vesk", "send", "target", "from"}},
-    {"poll_all_flags",
-     {"vesk", "poll", "myid", "listen", "--setup", "--live", "--psyche", "--timeout", "600"}},
-    {"live_start", {"vesk", "live", "start", "waffle", "--period", "600", "--pulse-psyche"}},
-    {"amend_signoff", {"vesk", "live", "amend-signoff", "doyle", "extra", "work", "done"}},
-    {"echo_commune",
-     {"vesk", "_echo-commune", "--force", "uuid", "self", "psyche", "--forward-to-self"}},
-    {"unknown_command", {"vesk", "foobar"}},
-    {"missing_argument", {"vesk", "setup"}},
-    {"help", {"vesk", "--help"}},
-};
+const Words unknown_command = {"vesk", "foobar"};
+const Words missing_argument = {"vesk", "setup"};
 
-void parse(benchmark::State& state, const Argv& argv) {
-  std::size_t before = allocations.load();
-  std::size_t parses = 0;
+const std::vector<Words>& check_words() {
+  static const std::vector<Words> all = [] {
+    std::vector<Words> words;
+    for (const auto& vector : vesk::bench::check_vectors())
+      words.emplace_back(vector.words.begin(), vector.words.end());
+    return words;
+  }();
+  return all;
+}
+
+// A counter that reads as nanoseconds per item, with `items` items per iteration.
+benchmark::Counter ns_per(double items) {
+  return benchmark::Counter(
+      items * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Allocations since `before`, per item, with `items` items per iteration.
+benchmark::Counter allocs_per(const benchmark::State& state, std::size_t before, double items) {
+  return benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                            (static_cast<double>(state.iterations()) * items));
+}
+
+// `parse(words)` once per vector of `vectors` in each iteration.
+template <class Parse>
+void parse_each(benchmark::State& state, const std::vector<Words>& vectors, Parse parse) {
+  const std::size_t before = allocations.load();
   for (auto _ : state) {
-    auto result = vesk::cli::Cli::parse_args(argv);
-    benchmark::DoNotOptimize(result);
-    ++parses;
+    for (const Words& words : vectors) {
+      auto result = parse(words);
+      benchmark::DoNotOptimize(result);
+    }
   }
-  state.counters["allocs_per_parse"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before) / static_cast<double>(parses));
-  state.SetItemsProcessed(static_cast<std::int64_t>(parses));
+  const auto n = static_cast<double>(vectors.size());
+  state.counters["allocs_per_vector"] = allocs_per(state, before, n);
+  state.counters["ns_per_vector"] = ns_per(n);
 }
 
-void build_command(benchmark::State& state) {
-  std::size_t before = allocations.load();
+// `w1`, `w2`, ...: words of a long vector.
+std::string numbered(char prefix, std::size_t i) {
+  std::string word(1, prefix);
+  word += std::to_string(i);
+  return word;
+}
+
+auto project_parse = [](const Words& words) { return vesk::cli::Cli::parse_args(words); };
+
+void build_command_project(benchmark::State& state) {
+  const std::size_t before = allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(vesk::cli::Cli::build_command());
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
+  state.counters["ns_per_call"] = ns_per(1);
 }
 
-void render(benchmark::State& state) {
-  const auto cli = vesk::cli::Cli::parse_args(cases[1].second);
-  for (auto _ : state) benchmark::DoNotOptimize(vesk::cli::render(*cli->command));
+void help_root_project(benchmark::State& state) {
+  const std::size_t before = allocations.load();
+  for (auto _ : state) {
+    auto help = vesk::args::render_help(vesk::cli::Cli::build_command(), "vesk");
+    benchmark::DoNotOptimize(help);
+  }
+  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
+  state.counters["ns_per_call"] = ns_per(1);
 }
 
-const bool registered = [] {
-  for (const auto& [name, argv] : cases)
-    benchmark::RegisterBenchmark((std::string("parse/") + name).c_str(), parse, argv);
-  benchmark::RegisterBenchmark("build_command", build_command);
-  benchmark::RegisterBenchmark("render/poll", render);
-  return true;
-}();
+// `vesk live amend-signoff doyle w1 ... wN`: the cost per word of a long trailing list.
+void trailing_list(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<std::string> message;
+  message.reserve(n);
+  for (std::size_t i = 1; i <= n; ++i) message.push_back(numbered('w', i));
+  Words words = {"vesk", "live", "amend-signoff", "doyle"};
+  words.insert(words.end(), message.begin(), message.end());
+
+  const auto parsed = vesk::cli::Cli::parse_args(words);
+  const auto* amend = parsed && parsed->command
+                          ? std::get_if<vesk::cli::Commands::Live>(&parsed->command->value)
+                          : nullptr;
+  const auto* record =
+      amend ? std::get_if<vesk::cli::LiveCommands::AmendSignoff>(&amend->command.value) : nullptr;
+  if (record == nullptr || record->message != message) {
+    state.SkipWithError("the trailing list did not parse into its words");
+    return;
+  }
+
+  const std::size_t before = allocations.load();
+  for (auto _ : state) {
+    auto result = vesk::cli::Cli::parse_args(words);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["allocs_per_parse"] = allocs_per(state, before, 1);
+  state.counters["ns_per_word"] = ns_per(static_cast<double>(n));
+}
+
+// The least a parse of N words can do: copy them into a list of strings that grows as it
+// goes. Its cost per word shows what the machine's caches and memory add at each N.
+void copy_words(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<std::string> storage;
+  storage.reserve(n);
+  for (std::size_t i = 1; i <= n; ++i) storage.push_back(numbered('w', i));
+  const Words words(storage.begin(), storage.end());
+  for (auto _ : state) {
+    std::vector<std::string> copy;
+    for (const std::string_view word : words) copy.emplace_back(word);
+    benchmark::DoNotOptimize(copy);
+  }
+  state.counters["ns_per_word"] = ns_per(static_cast<double>(n));
+}
+
+// The runner's options with N filters: `cli_parse f1 ... fN`.
+void filters(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<std::string> names;
+  names.reserve(n);
+  for (std::size_t i = 1; i <= n; ++i) names.push_back(numbered('f', i));
+  Words words = {"cli_parse"};
+  words.insert(words.end(), names.begin(), names.end());
+
+  const auto parsed = vesk::checks::parse_options(words);
+  if (!parsed || parsed->filters != names) {
+    state.SkipWithError("the filters did not parse");
+    return;
+  }
+
+  const std::size_t before = allocations.load();
+  for (auto _ : state) {
+    auto result = vesk::checks::parse_options(words);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["allocs_per_parse"] = allocs_per(state, before, 1);
+  state.counters["ns_per_filter"] = ns_per(static_cast<double>(n));
+}
+
+#ifdef VESK_BENCH_CLI11_PEER
+namespace peer = vesk::bench::cli11_peer;
+
+auto peer_parse = [](const Words& words) { return peer::parse(words); };
+
+void input_conversion(benchmark::State& state) {
+  parse_each(state, check_words(), [](const Words& words) { return peer::cli11_input(words); });
+}
+
+void build_command_peer(benchmark::State& state) {
+  const std::size_t before = allocations.load();
+  for (auto _ : state) peer::declare_only();
+  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
+  state.counters["ns_per_call"] = ns_per(1);
+}
+
+void help_root_peer(benchmark::State& state) {
+  const std::size_t before = allocations.load();
+  for (auto _ : state) {
+    auto help = peer::root_help();
+    benchmark::DoNotOptimize(help);
+  }
+  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
+  state.counters["ns_per_call"] = ns_per(1);
+}
+
+// The comparison is only fair when both parsers give the same answers: the same record for
+// every check vector (compared in its rendered form) and a refusal where the project refuses.
+bool peer_agrees() {
+  bool agrees = true;
+  auto report = [&](const std::string& what) {
+    std::fprintf(stderr, "parse_bench: the CLI11 peer disagrees: %s\n", what.c_str());
+    agrees = false;
+  };
+  auto quoted = [](const Words& words) {
+    std::string text = "`";
+    for (const auto word : words) (text += text.size() > 1 ? " " : "") += word;
+    return text + "`";
+  };
+  for (const Words& words : check_words()) {
+    const auto ours = vesk::cli::Cli::parse_args(words);
+    const auto theirs = peer::parse(words);
+    if (!ours) {
+      if (theirs.command) report("it accepts " + quoted(words));
+      continue;
+    }
+    if (!theirs.command) {
+      report("it refuses " + quoted(words) + " (" + theirs.error + ")");
+      continue;
+    }
+    const std::string a = ours->command ? vesk::cli::render(*ours->command) : "no command";
+    const std::string b = vesk::cli::render(*theirs.command);
+    if (a != b) report(quoted(words) + " gives " + b + " where the project gives " + a);
+  }
+  for (const Words* refused : {&unknown_command, &missing_argument}) {
+    if (peer::parse(*refused).command) report("it accepts " + quoted(*refused));
+  }
+  return agrees;
+}
+#endif
+
+void register_benchmarks() {
+  using benchmark::RegisterBenchmark;
+  RegisterBenchmark("check_vectors/project", [](benchmark::State& state) {
+    parse_each(state, check_words(), project_parse);
+  });
+#ifdef VESK_BENCH_CLI11_PEER
+  RegisterBenchmark("check_vectors/cli11",
+                    [](benchmark::State& state) { parse_each(state, check_words(), peer_parse); });
+  RegisterBenchmark("cli11/input_conversion", input_conversion);
+#endif
+  for (const auto& [name, words] : {std::pair{"unknown_command", &unknown_command},
+                                    std::pair{"missing_argument", &missing_argument}}) {
+    const std::vector<Words> one = {*words};
+    RegisterBenchmark((std::string("refused/") + name + "/project").c_str(),
+                      [one](benchmark::State& state) { parse_each(state, one, project_parse); });
+#ifdef VESK_BENCH_CLI11_PEER
+    RegisterBenchmark((std::string("refused/") + name + "/cli11").c_str(),
+                      [one](benchmark::State& state) { parse_each(state, one, peer_parse); });
+#endif
+  }
+  RegisterBenchmark("build_command/project", build_command_project);
+  RegisterBenchmark("help/root/project", help_root_project);
+#ifdef VESK_BENCH_CLI11_PEER
+  RegisterBenchmark("build_command/cli11", build_command_peer);
+  RegisterBenchmark("help/root/cli11", help_root_peer);
+#endif
+  // The long vectors take tens of milliseconds each: a few iterations tell the cost per word.
+  for (const std::int64_t n : {1'000, 10'000, 100'000, 1'000'000}) {
+    RegisterBenchmark("trailing_list", trailing_list)->Arg(n)->MinTime(n >= 100'000 ? 0.3 : 0.2);
+    RegisterBenchmark("filters", filters)->Arg(n)->MinTime(n >= 100'000 ? 0.3 : 0.2);
+    RegisterBenchmark("copy_words", copy_words)->Arg(n)->MinTime(n >= 100'000 ? 0.3 : 0.2);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Freed memory stays in the process and large blocks come from the heap too: left to
+  // itself, malloc maps large blocks afresh and hands memory back to the kernel after some
+  // iterations and not others, and the long vectors would measure page faults, not the parse.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+#ifdef VESK_BENCH_CLI11_PEER
+  if (!peer_agrees()) return 1;
+#else
+  std::fputs("parse_bench: built without the CLI11 peer (Debian: libcli11-dev)\n", stderr);
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  register_benchmarks();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -131,7 +131,12 @@ class TextReporter final : public Reporter {
         break;
     }
     if (terse_count_ % kTerseColumns == kTerseColumns - 1) {
-      out_.write(" " + std::to_string(terse_count_ + 1) + "/" + std::to_string(total_) + "\n");
+      std::string progress = " ";
+      progress += std::to_string(terse_count_ + 1);
+      progress += '/';
+      progress += std::to_string(total_);
+      progress += '\n';
+      out_.write(progress);
     }
     ++terse_count_;
   }

@@ -75,7 +75,7 @@ void section(std::string& out, const Tree& tree, std::size_t n) {
   const args::Command& command = node.command;
   out += "\n## " + escape(node.path()) + "\n";
   if (const std::string_view about = about_of(command); !about.empty())
-    out += "\n" + escape(about) + "\n";
+    (out += '\n') += escape(about) + "\n";
   out += "\n```text\n" + node.path();
   if (const std::string tail = usage_tail(node); !tail.empty()) out += " " + tail;
   out += "\n```\n";
@@ -84,8 +84,12 @@ void section(std::string& out, const Tree& tree, std::size_t n) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (std::size_t child : tree.shown_children(n)) {
       const Node& sub = tree.nodes[child];
-      rows.emplace_back("[" + code(sub.command.name()) + "](#" + anchor(sub.path()) + ")",
-                        std::string(sub.command.about()));
+      std::string link = "[";
+      link += code(sub.command.name());
+      link += "](#";
+      link += anchor(sub.path());
+      link += ')';
+      rows.emplace_back(std::move(link), std::string(sub.command.about()));
     }
     rows.emplace_back(code(help_subcommand().name()), std::string(help_subcommand().about()));
     table(out, "Command", rows);
