@@ -59,24 +59,33 @@ namespace {
 constexpr std::size_t kMinTextWidth = 30;  // below this, descriptions go on their own lines
 constexpr std::size_t kNextLineIndent = 10;
 
+bool is_continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 // Columns a UTF-8 text takes, counting each code point as one.
 std::size_t columns(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return !is_continuation(c); }));
 }
 
 // Appends `text` word-wrapped to `width` columns; continuation lines start with `indent`
-// blanks. The first line continues whatever the output holds already.
+// blanks. The first line continues whatever the output holds already. One pass: each word's
+// end and width are found together.
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
                     std::size_t width) {
   std::size_t used = 0;
   bool first_word = true;
-  while (!text.empty()) {
-    const std::size_t space = text.find(' ');
-    const std::string_view word = text.substr(0, space);
-    text = space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
-    if (word.empty()) continue;
-    const std::size_t len = columns(word);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    const char* const start = p;
+    std::size_t len = 0;
+    for (; p != end && *p != ' '; ++p) len += is_continuation(*p) ? 0 : 1;
     if (!first_word && used + 1 + len > width) {
       out += '\n';
       out.append(indent, ' ');
@@ -85,7 +94,7 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
       out += ' ';
       ++used;
     }
-    out += word;
+    out.append(start, static_cast<std::size_t>(p - start));
     used += len;
     first_word = false;
   }
@@ -188,6 +197,8 @@ std::string render_usage(const Command& command, std::string_view path, const St
 std::string render_help(const Command& command, std::string_view path, const Style& style) {
   using detail::Paint;
   std::string out;
+  // A rough upper bound of a help page, so the text is not copied as it grows.
+  out.reserve(512 + 160 * (command.args().size() + command.subcommands().size()));
   const std::string_view about =
       command.long_about().empty() ? command.about() : command.long_about();
   if (!about.empty()) {
