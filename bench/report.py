@@ -240,6 +240,7 @@ hello = statistics.mean([startup["hello-world"]["median"], startup["hello-world 
 labels = {
     "hello-world": "hello-world (static C++), first",
     "cli_parse": "cli_parse (48 checks, default threads)",
+    "48 threads": "48 empty threads, as many at once (floor)",
     "vesk send a b": "vesk send a b",
     "hello-world again": "hello-world, last",
 }
@@ -252,6 +253,8 @@ for name, label in labels.items():
         rss(name.replace(" again", "").replace(" ", "_")), target)
 note(f"{len(startup['cli_parse']['times']):,} runs each, one command after another; x hello-world: "
      f"the median over the mean of hello-world's two medians")
+note(f"cli_parse over the floor of its 48 thread starts: "
+     f"{ratio(startup['cli_parse']['median'], startup['48 threads']['median'])}")
 note(f"peak RSS: median of {len(glob.glob(os.path.join(out, 'rss', 'hello-world.*')))} runs")
 
 title("vesk-probe: JSON lines in, one answer per line")
