@@ -10,10 +10,9 @@ std::optional<SubcommandMatches> Matches::remove_subcommand() {
 }
 
 std::optional<std::size_t> Matches::index_of(std::string_view id) const noexcept {
-  const auto args = command().args();
-  for (std::size_t i = 0; i < args.size(); ++i)
-    if (args[i].id() == id) return i;
-  return std::nullopt;
+  const Arg* arg = command().find_arg(id);
+  if (arg == nullptr) return std::nullopt;
+  return static_cast<std::size_t>(arg - command().args().data());
 }
 
 std::optional<ValueSource> Matches::source(std::string_view id) const noexcept {
