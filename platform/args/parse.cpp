@@ -96,6 +96,12 @@ class Matcher {
     return false;
   }
 
+  // Ends the parse with the current command's help, or its version when `version`.
+  bool shown(const Level& level, bool version) {
+    return end(version ? Error::version(*level.cmd, std::string(bin()))
+                       : Error::help(*level.cmd, path()));
+  }
+
   bool long_option(Level& level, std::size_t& i);
   bool short_options(Level& level, std::size_t& i);
   bool store(Level& level, const Arg& arg, std::string_view value);
@@ -228,8 +234,7 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
   if (name == "help" || version) {
     if (inline_value)
       return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
-    return end(version ? Error::version(*level.cmd, std::string(bin()))
-                       : Error::help(*level.cmd, path()));
+    return shown(level, version);
   }
 
   const Arg* arg = find_long(*level.cmd, name);
@@ -257,8 +262,7 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
     if (c == 'h' || version) {
       if (j + 1 < word.size() && word[j + 1] == '=')
         return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
-      return end(version ? Error::version(*level.cmd, std::string(bin()))
-                         : Error::help(*level.cmd, path()));
+      return shown(level, version);
     }
     const Arg* arg = find_short(*level.cmd, c);
     if (arg == nullptr) {
@@ -328,8 +332,9 @@ bool Matcher::finish(Level& level) {
   for (std::uint32_t a = 0; cmd.has_conflicts() && a < args.size(); ++a) {
     if (args[a].conflict().empty() || !given(level, a)) continue;
     const Arg* other = cmd.find_arg(args[a].conflict());
-    if (other == nullptr || !given(level, index_in(cmd, *other))) continue;
+    if (other == nullptr) continue;
     const std::uint32_t b = index_in(cmd, *other);
+    if (!given(level, b)) continue;
     std::uint32_t first = a, second = b;
     for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e) {
       if (store_.entries[e].arg == a || store_.entries[e].arg == b) {
