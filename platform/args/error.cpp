@@ -144,8 +144,7 @@ std::string similar_subcommand(const Command& cmd, std::string_view word) {
   detail::Nearest nearest(word);
   for (const Command& sub : cmd.subcommands())
     if (!sub.is_hidden()) nearest.offer(sub.name());
-  if (cmd.find_subcommand(detail::help_command.name()) == nullptr)
-    nearest.offer(detail::help_command.name());
+  if (detail::offers_help_command(cmd)) nearest.offer(detail::help_command.name());
   return std::string(nearest.best());
 }
 

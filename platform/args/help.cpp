@@ -164,10 +164,6 @@ std::string describe(const Arg& arg) {
   return text;
 }
 
-bool has_own_help_subcommand(const Command& command) {
-  return command.find_subcommand("help") != nullptr;
-}
-
 }  // namespace
 
 std::string render_usage(const Command& command, std::string_view path, const Style& style) {
@@ -213,7 +209,7 @@ std::string render_help(const Command& command, std::string_view path, const Sty
     for (const Command& sub : command.subcommands())
       if (!sub.is_hidden())
         rows.push_back(Spec(style).add(sub.name(), Paint::literal).row(std::string(sub.about())));
-    if (!has_own_help_subcommand(command))
+    if (detail::offers_help_command(command))
       rows.push_back(Spec(style)
                          .add(detail::help_command.name(), Paint::literal)
                          .row(std::string(detail::help_command.about())));

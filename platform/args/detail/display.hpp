@@ -28,4 +28,9 @@ inline constexpr Command help_command =
         .about("Print this message or the help of the given subcommand(s)")
         .args(help_topics);
 
+/// Whether `command` gets that `help` subcommand: it has subcommands, none of them `help`.
+inline bool offers_help_command(const Command& command) noexcept {
+  return !command.subcommands().empty() && command.find_subcommand(help_command.name()) == nullptr;
+}
+
 }  // namespace vesk::args::detail
