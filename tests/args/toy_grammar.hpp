@@ -27,25 +27,16 @@ inline constexpr Arg kAddArgs[] = {
         .long_name("force")
         .short_name('f')
         .kind(ValueKind::flag)
-
         .conflicts_with("dry")
         .help("Overwrite"),
-    Arg("dry")
-        .long_name("dry")
-        .kind(ValueKind::flag)
-
-        .help("Only show what would change"),
+    Arg("dry").long_name("dry").kind(ValueKind::flag).help("Only show what would change"),
     Arg("message").long_name("message").short_name('m').help("Note to attach"),
     Arg("tag").long_name("tag").multiple().help("Label (repeatable)"),
 };
 
 inline constexpr Arg kRunArgs[] = {
     Arg("message").long_name("message").short_name('m').help("Note to attach"),
-    Arg("force")
-        .long_name("force")
-        .kind(ValueKind::flag)
-
-        .help("Run even if busy"),
+    Arg("force").long_name("force").kind(ValueKind::flag).help("Run even if busy"),
     Arg("words").trailing().help("Words to run"),
 };
 
@@ -60,26 +51,14 @@ inline constexpr Command kRemoteCommands[] = {
 };
 
 inline constexpr Arg kRemoteArgs[] = {
-    Arg("verbose")
-        .long_name("verbose")
-        .kind(ValueKind::flag)
-
-        .help("Say more"),
+    Arg("verbose").long_name("verbose").kind(ValueKind::flag).help("Say more"),
 };
 
 inline constexpr Arg kPickArgs[] = {
     Arg("file").long_name("file").kind(ValueKind::path).help("Read from a file"),
     Arg("url").long_name("url").help("Read from a URL"),
-    Arg("left")
-        .long_name("left")
-        .kind(ValueKind::flag)
-
-        .help("Take the left side"),
-    Arg("right")
-        .long_name("right")
-        .kind(ValueKind::flag)
-
-        .help("Take the right side"),
+    Arg("left").long_name("left").kind(ValueKind::flag).help("Take the left side"),
+    Arg("right").long_name("right").kind(ValueKind::flag).help("Take the right side"),
 };
 
 inline constexpr std::string_view kInputMembers[] = {"file", "url"};
@@ -112,12 +91,7 @@ inline constexpr Command kToolCommands[] = {
 };
 
 inline constexpr Arg kToolArgs[] = {
-    Arg("quiet")
-        .long_name("quiet")
-        .short_name('q')
-        .kind(ValueKind::flag)
-
-        .help("Print less"),
+    Arg("quiet").long_name("quiet").short_name('q').kind(ValueKind::flag).help("Print less"),
 };
 
 inline constexpr Command kTool = Command("tool")
