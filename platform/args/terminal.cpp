@@ -1,11 +1,14 @@
 #include "args/terminal.hpp"
 
-#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "args/detail/number.hpp"
 
 namespace vesk::args {
 
@@ -18,10 +21,8 @@ bool set(const char* name, std::string_view off) {
 
 std::size_t columns_of(int fd) noexcept {
   if (const char* text = std::getenv("COLUMNS")) {
-    const std::string_view value(text);
-    std::size_t columns = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), columns);
-    if (ec == std::errc{} && end == value.data() + value.size() && columns > 0) return columns;
+    const std::optional<std::uint64_t> columns = detail::read_unsigned(text);
+    if (columns && *columns > 0) return static_cast<std::size_t>(*columns);
   }
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
