@@ -2,10 +2,7 @@
 // array of strings (an argument vector, element 0 the program name); each output line is the
 // answer as one JSON object, in input order, exactly one per input line.
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -27,10 +24,11 @@ constexpr std::string_view usage =
 // Answers are flushed once this much is pending, or sooner when no more input is waiting.
 constexpr std::size_t flush_threshold = 64 * 1024;
 
+// Writes the pending answers and empties `out`.
 bool write_out(std::string& out) {
-  if (!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+  const bool written = vesk::tools::put(stdout, out);
   out.clear();
-  return std::fflush(stdout) == 0;
+  return written;
 }
 
 int fail_write() {

@@ -4,7 +4,6 @@
 // out to its width and styled.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +12,6 @@
 #include "cli/cli.hpp"
 #include "cli/render.hpp"
 #include "output.hpp"
-
-namespace {}  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe is a write error to report, not a silent death.

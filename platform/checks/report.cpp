@@ -263,7 +263,11 @@ class JsonReporter final : public Reporter {
 // they finished. The document is written whole at the end; a reader could not use a part.
 class JunitReporter final : public Reporter {
  public:
-  JunitReporter(const ReportStyle& style, detail::Writer& out) : style_(style), out_(out) {}
+  JunitReporter(const ReportStyle& style, detail::Writer& out)
+      : show_output_(style.show_output), out_(out) {
+    // Every testcase carries the suite's name: escape it once.
+    detail::append_xml_text(suite_, style.suite, true);
+  }
 
   void run_started(std::size_t, std::optional<std::uint64_t> shuffle_seed) override {
     shuffle_seed_ = shuffle_seed;
@@ -274,7 +278,7 @@ class JunitReporter final : public Reporter {
   void check_finished(const CheckReport& report) override {
     std::string& x = cases_;
     x += "    <testcase classname=\"";
-    detail::append_xml_text(x, style_.suite, true);
+    x += suite_;
     x += "\" name=\"";
     detail::append_xml_text(x, report.entry->name, true);
     x += "\" time=\"";
@@ -282,7 +286,7 @@ class JunitReporter final : public Reporter {
     x += '"';
     switch (report.status) {
       case Status::ok:
-        if (!style_.show_output || report.output.empty()) {
+        if (!show_output_ || report.output.empty()) {
           x += "/>\n";
           return;
         }
@@ -324,12 +328,10 @@ class JunitReporter final : public Reporter {
         std::to_string(totals.ignored) + "\" time=\"";
     detail::append_json_seconds(counts, totals.seconds);
     counts += '"';
-    std::string name;
-    detail::append_xml_text(name, style_.suite, true);
 
     std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    doc += "<testsuites name=\"" + name + "\"" + counts + ">\n";
-    doc += "  <testsuite name=\"" + name + "\"" + counts + ">\n";
+    doc += "<testsuites name=\"" + suite_ + "\"" + counts + ">\n";
+    doc += "  <testsuite name=\"" + suite_ + "\"" + counts + ">\n";
     if (shuffle_seed_) {
       doc += "    <properties>\n      <property name=\"shuffle_seed\" value=\"" +
              std::to_string(*shuffle_seed_) + "\"/>\n    </properties>\n";
@@ -341,8 +343,9 @@ class JunitReporter final : public Reporter {
   }
 
  private:
-  ReportStyle style_;
+  const bool show_output_;
   detail::Writer& out_;
+  std::string suite_;  // as an attribute value
   std::string cases_;
   std::optional<std::uint64_t> shuffle_seed_;
 };
