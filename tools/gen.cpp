@@ -79,11 +79,10 @@ bool is_date(std::string_view text) {
   return true;
 }
 
-// Writes `text` to `dir/name`, creating `dir`; false (with a message) when it cannot.
-bool write(const fs::path& dir, const std::string& name, const std::string& text) {
+// Writes `text` to `file`, creating its folder; false (with a message) when it cannot.
+bool write(const fs::path& file, const std::string& text) {
   std::error_code error;
-  fs::create_directories(dir, error);
-  const fs::path file = dir / name;
+  fs::create_directories(file.parent_path(), error);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!error && out) out << text;
   if (error || !out.flush()) {
@@ -98,17 +97,10 @@ bool write_all(const fs::path& root, const std::string& date) {
   const std::string version(vesk::cli::Cli::build_command().version());
   bool ok = true;
   for (const Program& program : programs()) {
-    const vesk::gen::Tree& tree = program.tree;
-    ok &= write(root / "bash-completion" / "completions", tree.program,
-                vesk::gen::bash_completion(tree));
-    ok &=
-        write(root / "zsh" / "site-functions", "_" + tree.program, vesk::gen::zsh_completion(tree));
-    ok &= write(root / "fish" / "vendor_completions.d", tree.program + ".fish",
-                vesk::gen::fish_completion(tree));
     const vesk::gen::ManualInfo info{
         .version = version, .date = date, .exit_status = program.exit_status};
-    for (const vesk::gen::Page& page : vesk::gen::manual_pages(tree, info))
-      ok &= write(root / "man" / "man1", page.file_name, page.text);
+    for (const vesk::gen::InstalledFile& file : vesk::gen::installed_files(program.tree, info))
+      ok &= write(root / file.path, file.text);
   }
   return ok;
 }

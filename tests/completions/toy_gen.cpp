@@ -56,10 +56,10 @@ constexpr args::Command kToy = args::Command("toy")
                                    .args(kRootArgs)
                                    .subcommands(kSubcommands);
 
-bool write(const fs::path& dir, const std::string& name, const std::string& text) {
+bool write(const fs::path& file, const std::string& text) {
   std::error_code error;
-  fs::create_directories(dir, error);
-  std::ofstream out(dir / name, std::ios::binary);
+  fs::create_directories(file.parent_path(), error);
+  std::ofstream out(file, std::ios::binary);
   out << text;
   return static_cast<bool>(out.flush());
 }
@@ -73,15 +73,11 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   const vesk::gen::Tree tree = vesk::gen::walk(kToy, "toy");
-  bool ok =
-      write(root / "bash-completion" / "completions", "toy", vesk::gen::bash_completion(tree)) &&
-      write(root / "zsh" / "site-functions", "_toy", vesk::gen::zsh_completion(tree)) &&
-      write(root / "fish" / "vendor_completions.d", "toy.fish", vesk::gen::fish_completion(tree)) &&
-      write(root, "toy.md", vesk::gen::markdown_reference(tree, "toy_gen"));
+  bool ok = write(root / "toy.md", vesk::gen::markdown_reference(tree, "toy_gen"));
   const vesk::gen::ManualInfo info{
       .version = "0.1", .date = "2000-01-01", .exit_status = {{"0", "Fine; \\ \"quoted\""}}};
-  for (const vesk::gen::Page& page : vesk::gen::manual_pages(tree, info))
-    ok = ok && write(root / "man" / "man1", page.file_name, page.text);
+  for (const vesk::gen::InstalledFile& file : vesk::gen::installed_files(tree, info))
+    ok = ok && write(root / file.path, file.text);
   if (!ok) std::fprintf(stderr, "toy_gen: cannot write under %s\n", root.string().c_str());
   return ok ? 0 : 1;
 }

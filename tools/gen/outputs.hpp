@@ -39,6 +39,17 @@ struct Page {
 /// One page in section 1 per visible command, the root's first.
 std::vector<Page> manual_pages(const Tree& tree, const ManualInfo& info);
 
+/// A file of the tree as it installs: its path below the data folder (`share/`), and its text.
+struct InstalledFile {
+  std::string path;  ///< "bash-completion/completions/vesk"
+  std::string text;
+};
+
+/// The completion scripts and the manual pages, where Debian's shells and man look for them
+/// below the data folder: bash-completion/completions/PROGRAM, zsh/site-functions/_PROGRAM,
+/// fish/vendor_completions.d/PROGRAM.fish and man/man1/PAGE.1.
+std::vector<InstalledFile> installed_files(const Tree& tree, const ManualInfo& info);
+
 /// A Markdown reference of every visible command, in depth-first order. `regenerate` is the
 /// command that writes it, quoted in its preamble.
 std::string markdown_reference(const Tree& tree, std::string_view regenerate);

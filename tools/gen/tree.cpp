@@ -37,24 +37,23 @@ void add(Tree& tree, const args::Command& command, std::size_t parent) {
   for (const args::Command& sub : command.subcommands()) add(tree, sub, index);
 }
 
-}  // namespace
-
-std::string Node::path() const {
+std::string join(const std::vector<std::string>& words, char separator) {
   std::string out;
   for (const std::string& word : words) {
-    if (!out.empty()) out += ' ';
+    if (!out.empty()) out += separator;
     out += word;
   }
   return out;
 }
 
+}  // namespace
+
+std::string Node::path() const {
+  return join(words, ' ');
+}
+
 std::string Node::page_name() const {
-  std::string out;
-  for (const std::string& word : words) {
-    if (!out.empty()) out += '-';
-    out += word;
-  }
-  return out;
+  return join(words, '-');
 }
 
 std::vector<std::size_t> Tree::shown_children(std::size_t node) const {
