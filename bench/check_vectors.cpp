@@ -31,4 +31,11 @@ const std::vector<CheckVector>& check_vectors() {
   return vectors;
 }
 
+std::vector<std::string> numbered_words(char prefix, std::size_t n) {
+  std::vector<std::string> words;
+  words.reserve(n);
+  for (std::size_t i = 1; i <= n; ++i) words.push_back(prefix + std::to_string(i));
+  return words;
+}
+
 }  // namespace vesk::bench

@@ -1,6 +1,8 @@
 #pragma once
-// The argument vectors the parse checks parse, taken from the checks themselves.
+// The argument vectors the benchmarks parse: those of the parse checks, taken from the checks
+// themselves, and the words of long vectors.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,5 +15,8 @@ struct CheckVector {
 
 /// One vector per check that parses (47 of the 48), in source order.
 const std::vector<CheckVector>& check_vectors();
+
+/// `w1`, `w2`, ... `wN` for prefix 'w': the words of a long vector.
+std::vector<std::string> numbered_words(char prefix, std::size_t n);
 
 }  // namespace vesk::bench

@@ -81,18 +81,9 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// `w1`, `w2`, ...: words of a long vector.
-std::string numbered(char prefix, std::size_t i) {
-  std::string word(1, prefix);
-  word += std::to_string(i);
-  return word;
-}
-
 int count_growth() {
   for (const std::size_t n : {1'000, 10'000, 100'000, 1'000'000}) {
-    std::vector<std::string> storage;
-    storage.reserve(n);
-    for (std::size_t i = 1; i <= n; ++i) storage.push_back(numbered('w', i));
+    std::vector<std::string> storage = vesk::bench::numbered_words('w', n);
     Words words = {"vesk", "live", "amend-signoff", "doyle"};
     words.insert(words.end(), storage.begin(), storage.end());
     bool parsed = false;

@@ -104,13 +104,6 @@ void parse_each(benchmark::State& state, const std::vector<Words>& vectors, Pars
   state.counters["ns_per_vector"] = ns_per(n);
 }
 
-// `w1`, `w2`, ...: words of a long vector.
-std::string numbered(char prefix, std::size_t i) {
-  std::string word(1, prefix);
-  word += std::to_string(i);
-  return word;
-}
-
 auto project_parse = [](const Words& words) { return vesk::cli::Cli::parse_args(words); };
 
 void build_command_project(benchmark::State& state) {
@@ -133,9 +126,7 @@ void help_root_project(benchmark::State& state) {
 // `vesk live amend-signoff doyle w1 ... wN`: the cost per word of a long trailing list.
 void trailing_list(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<std::string> message;
-  message.reserve(n);
-  for (std::size_t i = 1; i <= n; ++i) message.push_back(numbered('w', i));
+  const std::vector<std::string> message = vesk::bench::numbered_words('w', n);
   Words words = {"vesk", "live", "amend-signoff", "doyle"};
   words.insert(words.end(), message.begin(), message.end());
 
@@ -163,9 +154,7 @@ void trailing_list(benchmark::State& state) {
 // goes. Its cost per word shows what the machine's caches and memory add at each N.
 void copy_words(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<std::string> storage;
-  storage.reserve(n);
-  for (std::size_t i = 1; i <= n; ++i) storage.push_back(numbered('w', i));
+  const std::vector<std::string> storage = vesk::bench::numbered_words('w', n);
   const Words words(storage.begin(), storage.end());
   for (auto _ : state) {
     std::vector<std::string> copy;
@@ -178,9 +167,7 @@ void copy_words(benchmark::State& state) {
 // The runner's options with N filters: `cli_parse f1 ... fN`.
 void filters(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<std::string> names;
-  names.reserve(n);
-  for (std::size_t i = 1; i <= n; ++i) names.push_back(numbered('f', i));
+  const std::vector<std::string> names = vesk::bench::numbered_words('f', n);
   Words words = {"cli_parse"};
   words.insert(words.end(), names.begin(), names.end());
 

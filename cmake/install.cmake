@@ -40,6 +40,22 @@ if(TARGET cli_parse)
   install(TARGETS cli_parse RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vesk-cli)
 endif()
 
+# The completions and pages vesk-gen writes, where Debian's shells and man look for them.
+if(TARGET vesk-generated)
+  get_target_property(generated vesk-generated VESK_OUTPUT_DIR)
+  foreach(program vesk cli_parse)
+    install(FILES ${generated}/bash-completion/completions/${program}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES ${generated}/zsh/site-functions/_${program}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+    install(FILES ${generated}/fish/vendor_completions.d/${program}.fish
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  endforeach()
+  install(DIRECTORY ${generated}/man/man1/
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          FILES_MATCHING PATTERN "*.1")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vesk-cli)
 set(CPACK_PACKAGE_VENDOR "vesk-cli")

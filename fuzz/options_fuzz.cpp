@@ -8,6 +8,7 @@
 //     never comes with `--include-ignored`, filters are valid UTF-8, and the chosen format and
 //     colour are among the allowed values.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -66,11 +67,9 @@ bool valid_texts(const std::vector<std::string>& texts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> argv = {"cli_parse"};
-  for (std::string_view word : vesk::fuzz::split_words(input)) argv.push_back(word);
-  bool words_valid = true;
-  for (std::string_view word : argv) words_valid = words_valid && vesk::text::is_valid_utf8(word);
+  const std::vector<std::string_view> argv = vesk::fuzz::argument_vector(
+      "cli_parse", std::string_view(reinterpret_cast<const char*>(data), size));
+  const bool words_valid = std::ranges::all_of(argv, vesk::text::is_valid_utf8);
 
   const std::string first = outcome_of(argv);
   const std::string second = outcome_of(argv);

@@ -10,6 +10,7 @@
 //   - an accepted record renders as valid UTF-8 that survives the probe's JSON round trip, and
 //     vesk-probe answers the same vector with the same record or error.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -66,32 +67,17 @@ Outcome run(std::span<const std::string_view> argv) {
   return outcome;
 }
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return lines;
-}
-
 /// The command that `path` ("vesk live start") names, found from the root by declared names.
 /// The help subcommand, which is not in the tree, may only come last.
 const Command* resolve(const Command& root, std::string_view path) {
+  const std::vector<std::string_view> words = vesk::fuzz::split(path, ' ');
+  if (!words.empty())
+    require(words[0] == "vesk", "a usage path starts with the program name", words[0]);
   const Command* command = &root;
-  bool first = true;
-  while (!path.empty()) {
-    const std::size_t blank = path.find(' ');
-    const std::string_view word = path.substr(0, blank);
-    path.remove_prefix(blank == std::string_view::npos ? path.size() : blank + 1);
-    if (first) {
-      require(word == "vesk", "a usage path starts with the program name", word);
-      first = false;
-      continue;
-    }
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string_view word = words[i];
     const Command* sub = command->find_subcommand(word);
-    if (sub == nullptr && word == vesk::args::detail::help_command.name() && path.empty())
+    if (sub == nullptr && word == vesk::args::detail::help_command.name() && i + 1 == words.size())
       return &vesk::args::detail::help_command;
     require(sub != nullptr, "a usage path names declared commands", word);
     require(sub->name() == word, "a usage path names commands by their names, not aliases", word);
@@ -103,7 +89,7 @@ const Command* resolve(const Command& root, std::string_view path) {
 /// A help text: the command its usage line names lists each visible subcommand in its
 /// Commands section, and no hidden one.
 void check_help(const Command& root, std::string_view message) {
-  const auto lines = lines_of(message);
+  const auto lines = vesk::fuzz::split(message, '\n');
   std::string_view path;
   for (std::string_view line : lines)
     if (line.starts_with("Usage: ")) {
@@ -190,11 +176,9 @@ void check_probe(std::span<const std::string_view> argv, const Outcome& outcome)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> argv = {"vesk"};
-  for (std::string_view word : vesk::fuzz::split_words(input)) argv.push_back(word);
-  bool words_valid = true;
-  for (std::string_view word : argv) words_valid = words_valid && vesk::text::is_valid_utf8(word);
+  const std::vector<std::string_view> argv = vesk::fuzz::argument_vector(
+      "vesk", std::string_view(reinterpret_cast<const char*>(data), size));
+  const bool words_valid = std::ranges::all_of(argv, vesk::text::is_valid_utf8);
 
   const Outcome outcome = run(argv);
   const Outcome again = run(argv);

@@ -106,13 +106,9 @@ void check_line(vesk::probe::LineHandler& handler, std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
   static vesk::probe::LineHandler handler;
   // As std::getline cuts: at each line feed, and a last line only if it has characters.
-  while (!input.empty()) {
-    const std::size_t end = input.find('\n');
-    check_line(handler, input.substr(0, end));
-    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
-  }
+  for (const std::string_view line : vesk::fuzz::split(input, '\n')) check_line(handler, line);
   return 0;
 }

@@ -67,22 +67,21 @@ def opt(id_, kind, short="", default=None, conflicts=()):
     return Arg(id_, kind, long=True, short=short, default=default, conflicts=conflicts)
 
 
-# The five positionals shared by `live start` and `live revive` (the help texts differ, the
-# grammar does not).
+# Arguments two commands share (`live start` and `live revive`; `list` and `stop` and their
+# `live` namesakes): the help texts differ, the grammar does not.
 _START_ARGS = (pos("id"), opt("period", OPT_U64), opt("pulse_psyche", FLAG))
+_STOP_ARGS = (pos("id", OPT_TEXT), opt("all", FLAG))
+_LIST_ARGS = (
+    opt("all", FLAG),
+    opt("offline", FLAG, conflicts=("all",)),
+    opt("here", FLAG),
+    opt("verbose", FLAG),
+)
 
 LIVE = (
     Command("start", _START_ARGS),
-    Command("stop", (pos("id", OPT_TEXT), opt("all", FLAG))),
-    Command(
-        "list",
-        (
-            opt("all", FLAG),
-            opt("offline", FLAG, conflicts=("all",)),
-            opt("here", FLAG),
-            opt("verbose", FLAG),
-        ),
-    ),
+    Command("stop", _STOP_ARGS),
+    Command("list", _LIST_ARGS),
     Command("commune", (pos("self_id", OPT_TEXT),)),
     Command("pulse-wait", (pos("seconds", U64),)),
     Command("list-psyches"),
@@ -128,17 +127,9 @@ TOP = (
         aliases=("deliver",),
     ),
     Command("ring", (pos("target"), pos("from", OPT_TEXT)), aliases=("ask",)),
-    Command(
-        "list",
-        (
-            opt("all", FLAG),
-            opt("offline", FLAG, conflicts=("all",)),
-            opt("here", FLAG),
-            opt("verbose", FLAG),
-        ),
-    ),
+    Command("list", _LIST_ARGS),
     Command("whoami"),
-    Command("stop", (pos("id", OPT_TEXT), opt("all", FLAG))),
+    Command("stop", _STOP_ARGS),
     Command("cleanup-session", (pos("session_id", OPT_TEXT),)),
     Command("gsd-setup"),
     Command("reboot", (pos("id", OPT_TEXT),)),
