@@ -195,8 +195,7 @@ std::string render_help(const Command& command, std::string_view path, const Sty
   std::string out;
   // A rough upper bound of a help page, so the text is not copied as it grows.
   out.reserve(512 + 160 * (command.args().size() + command.subcommands().size()));
-  const std::string_view about =
-      command.long_about().empty() ? command.about() : command.long_about();
+  const std::string_view about = detail::full_about(command);
   if (!about.empty()) {
     append_wrapped(out, about, 0, style.width);
     out += "\n\n";
@@ -216,14 +215,7 @@ std::string render_help(const Command& command, std::string_view path, const Sty
     append_section(out, "Commands", rows, style);
   }
 
-  std::vector<Row> positionals;
-  std::vector<Row> options;
-  for (const Arg& a : command.args()) {
-    if (a.is_positional()) {
-      positionals.push_back(
-          Spec(style).add(detail::display(a), Paint::placeholder).row(describe(a)));
-      continue;
-    }
+  const auto option_row = [&style](const Arg& a) {
     Spec spec(style);
     if (a.short_name() != '\0') spec.add(std::string{'-', a.short_name()}, Paint::literal);
     if (!a.long_name().empty()) {
@@ -237,19 +229,19 @@ std::string render_help(const Command& command, std::string_view path, const Sty
       placeholder += '>';
       spec.add(placeholder, Paint::placeholder);
     }
-    options.push_back(spec.row(describe(a)));
+    return spec.row(describe(a));
+  };
+  std::vector<Row> positionals;
+  std::vector<Row> options;
+  for (const Arg& a : command.args()) {
+    if (a.is_positional())
+      positionals.push_back(
+          Spec(style).add(detail::display(a), Paint::placeholder).row(describe(a)));
+    else
+      options.push_back(option_row(a));
   }
-  options.push_back(Spec(style)
-                        .add("-h", Paint::literal)
-                        .add(", ", Paint::plain)
-                        .add("--help", Paint::literal)
-                        .row("Print help"));
-  if (!command.version().empty())
-    options.push_back(Spec(style)
-                          .add("-V", Paint::literal)
-                          .add(", ", Paint::plain)
-                          .add("--version", Paint::literal)
-                          .row("Print version"));
+  options.push_back(option_row(detail::help_option));
+  if (!command.version().empty()) options.push_back(option_row(detail::version_option));
   append_section(out, "Arguments", positionals, style);
   append_section(out, "Options", options, style);
   return out;

@@ -7,18 +7,6 @@ namespace vesk::gen {
 
 namespace {
 
-// The options the parser answers on its own, as help lists them.
-constexpr args::Arg kHelp = args::Arg("help")
-                                .long_name("help")
-                                .short_name('h')
-                                .kind(args::ValueKind::flag)
-                                .help("Print help");
-constexpr args::Arg kVersion = args::Arg("version")
-                                   .long_name("version")
-                                   .short_name('V')
-                                   .kind(args::ValueKind::flag)
-                                   .help("Print version");
-
 void add(Tree& tree, const args::Command& command, std::size_t parent) {
   const std::size_t index = tree.nodes.size();
   Node node{.command = command, .parent = parent, .words = {}, .args = {}, .children = {}};
@@ -30,8 +18,8 @@ void add(Tree& tree, const args::Command& command, std::size_t parent) {
     node.hidden = command.is_hidden() || tree.nodes[parent].hidden;
   }
   node.args.assign(command.args().begin(), command.args().end());
-  node.args.push_back(kHelp);
-  if (!command.version().empty()) node.args.push_back(kVersion);
+  node.args.push_back(args::detail::help_option);
+  if (!command.version().empty()) node.args.push_back(args::detail::version_option);
   tree.nodes.push_back(std::move(node));
   if (index != 0) tree.nodes[parent].children.push_back(index);
   for (const args::Command& sub : command.subcommands()) add(tree, sub, index);
@@ -93,7 +81,7 @@ std::string summary(std::string_view text) {
 }
 
 std::string_view about_of(const args::Command& command) noexcept {
-  return command.long_about().empty() ? command.about() : command.long_about();
+  return args::detail::full_about(command);
 }
 
 std::string usage_tail(const Node& node) {

@@ -10,6 +10,7 @@
 
 #include "args/argument.hpp"
 #include "args/command.hpp"
+#include "args/detail/display.hpp"
 
 namespace vesk::gen {
 
@@ -23,8 +24,8 @@ struct Node {
   /// Hidden itself or below a hidden command: parses, but no help, page or offer shows it.
   bool hidden = false;
 
-  /// The parser adds a `help` subcommand to every command with subcommands.
-  bool has_help_subcommand() const noexcept { return !command.subcommands().empty(); }
+  /// The parser adds a `help` subcommand to every command with subcommands, none named `help`.
+  bool has_help_subcommand() const noexcept { return args::detail::offers_help_command(command); }
   /// "vesk live start".
   std::string path() const;
   /// "vesk-live-start": the name of its manual page.

@@ -20,6 +20,17 @@ std::string display(const Arg& arg);
 /// allowed values (`pretty, terse or json`).
 std::string expected(const Arg& arg);
 
+/// The options every command answers on its own (`--version` only where a version is declared).
+inline constexpr Arg help_option =
+    Arg("help").long_name("help").short_name('h').kind(ValueKind::flag).help("Print help");
+inline constexpr Arg version_option =
+    Arg("version").long_name("version").short_name('V').kind(ValueKind::flag).help("Print version");
+
+/// The text that describes `command` on its own page: the long about when there is one.
+constexpr std::string_view full_about(const Command& command) noexcept {
+  return command.long_about().empty() ? command.about() : command.long_about();
+}
+
 inline constexpr Arg help_topics[] = {Arg("command").value_name("COMMAND").multiple()};
 
 /// The `help` subcommand every command with subcommands gets, as help shows it.
