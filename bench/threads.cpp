@@ -1,40 +1,58 @@
 // The floor under cli_parse's start-up: a statically linked program that starts 48 threads the
 // way the runner starts its checks (at most one per processor at once, each handing its result
-// back through a condition variable, one line printed per thread) and does nothing else.
+// back through a condition variable, polled for briefly before sleeping; a thread is joined one
+// report later; one line printed per thread) and does nothing else.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 int main() {
+  using Clock = std::chrono::steady_clock;
   constexpr int kThreads = 48;
+  constexpr std::chrono::microseconds kPollFor{50};
   const unsigned at_once = std::max(1u, std::thread::hardware_concurrency());
   std::mutex mutex;
   std::condition_variable ready;
   std::vector<int> done;
-  std::deque<std::thread> running;
+  std::atomic<int> handed_over{0};
+  std::deque<std::pair<int, std::thread>> running;
+  std::thread finished;
   int started = 0;
-  for (int finished = 0; finished < kThreads; ++finished) {
+  for (int taken = 0; taken < kThreads; ++taken) {
     while (started < kThreads && running.size() < at_once) {
-      running.emplace_back([&, id = started++] {
-        {
-          const std::lock_guard<std::mutex> lock(mutex);
-          done.push_back(id);
-        }
-        ready.notify_one();
-      });
+      const int id = started++;
+      running.emplace_back(id, std::thread([&, id] {
+                             {
+                               const std::lock_guard<std::mutex> lock(mutex);
+                               done.push_back(id);
+                               handed_over.fetch_add(1, std::memory_order_release);
+                             }
+                             ready.notify_one();
+                           }));
+    }
+    const Clock::time_point until = Clock::now() + kPollFor;
+    while (handed_over.load(std::memory_order_acquire) == taken && Clock::now() < until) {
+      std::this_thread::yield();
     }
     std::unique_lock<std::mutex> lock(mutex);
     ready.wait(lock, [&] { return !done.empty(); });
     const int id = done.back();
     done.pop_back();
     lock.unlock();
-    running.front().join();
-    running.pop_front();
+    const auto it =
+        std::find_if(running.begin(), running.end(), [id](const auto& r) { return r.first == id; });
+    if (finished.joinable()) finished.join();
+    finished = std::move(it->second);
+    running.erase(it);
     std::printf("thread %d ... ok\n", id);
   }
+  finished.join();
   return 0;
 }

@@ -8,7 +8,7 @@ namespace vesk::checks {
 
 namespace {
 
-thread_local std::ostream* t_output = nullptr;
+thread_local detail::OutputScope* t_scope = nullptr;
 thread_local std::streambuf* t_standard = nullptr;
 
 // Swaps the buffer of `stream` without touching its state (rdbuf() alone would clear it).
@@ -21,20 +21,25 @@ void swap_buffer(std::ostream& stream, std::streambuf* buffer) {
 }  // namespace
 
 std::ostream& output() noexcept {
-  return t_output != nullptr ? *t_output : std::cout;
+  return t_scope != nullptr ? t_scope->stream() : std::cout;
 }
 
 namespace detail {
 
-OutputScope::OutputScope(std::ostream& stream, std::streambuf* standard) noexcept
-    : previous_(t_output), previous_standard_(t_standard) {
-  t_output = &stream;
+OutputScope::OutputScope(std::streambuf& buffer, std::streambuf* standard) noexcept
+    : buffer_(buffer), previous_(t_scope), previous_standard_(t_standard) {
+  t_scope = this;
   t_standard = standard;
 }
 
 OutputScope::~OutputScope() {
-  t_output = previous_;
+  t_scope = previous_;
   t_standard = previous_standard_;
+}
+
+std::ostream& OutputScope::stream() noexcept {
+  if (!stream_) stream_.emplace(&buffer_);
+  return *stream_;
 }
 
 std::streambuf* DispatchBuf::target() const noexcept {

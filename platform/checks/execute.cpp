@@ -130,15 +130,14 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
   report.entry = &entry;
   const detail::RunningCheck running(entry);
   try {
-    std::ostringstream captured;
+    std::stringbuf captured;
     FileBuf direct(settings.out);
-    std::ostream passthrough(&direct);
-    std::ostream& stream = settings.nocapture ? passthrough : captured;
+    std::streambuf& buffer = settings.nocapture ? static_cast<std::streambuf&>(direct) : captured;
 
     std::optional<Abort> abort;
     {
       // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
-      detail::OutputScope scope(stream, settings.nocapture ? nullptr : captured.rdbuf());
+      detail::OutputScope scope(buffer, settings.nocapture ? nullptr : &captured);
       const auto start = std::chrono::steady_clock::now();
       abort = call(entry);
       report.seconds =
@@ -153,11 +152,11 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
           std::fflush(settings.err);
         }
       } else {
-        captured << report.panic;
+        captured.sputn(report.panic.data(), static_cast<std::streamsize>(report.panic.size()));
       }
     }
     if (settings.nocapture) {
-      passthrough.flush();
+      direct.pubsync();
     } else {
       report.output = std::move(captured).str();
     }

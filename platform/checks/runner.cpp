@@ -1,5 +1,6 @@
 #include "checks/runner.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,8 @@ namespace vesk::checks {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::microseconds kPollFor{50};
 
 bool use_color(ColorChoice choice, std::FILE* out) {
   switch (choice) {
@@ -88,6 +91,7 @@ class Scheduler {
     for (auto& [id, running] : running_) {
       if (running.thread.joinable()) running.thread.join();
     }
+    if (finished_.joinable()) finished_.join();
   }
 
   Scheduler(const Scheduler&) = delete;
@@ -114,6 +118,7 @@ class Scheduler {
       while (running_.size() >= threads_) wait_one();
     }
     while (!running_.empty()) wait_one();
+    if (finished_.joinable()) finished_.join();
     totals_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!out_.failed()) reporter_.run_finished(totals_);
     return std::move(totals_);
@@ -134,6 +139,11 @@ class Scheduler {
     for (;;) {
       const std::optional<std::system_error> refused = launch(entry);
       if (!refused) return;
+      // The thread of the check reported last may still hold what a new one needs.
+      if (finished_.joinable()) {
+        finished_.join();
+        continue;
+      }
       if (running_.empty()) {
         finish(report_of(entry, Status::failed,
                          std::string("could not start a thread: ") + refused->what()));
@@ -163,6 +173,7 @@ class Scheduler {
         {
           const std::lock_guard<std::mutex> lock(mutex_);
           done_.emplace_back(id, std::move(report));
+          handed_over_.fetch_add(1, std::memory_order_release);
         }
         ready_.notify_one();
       });
@@ -175,6 +186,7 @@ class Scheduler {
 
   // Waits for one check to finish (writing notices meanwhile), joins it and reports it.
   void wait_one() {
+    poll_briefly();
     std::unique_lock<std::mutex> lock(mutex_);
     while (done_.empty()) {
       const std::optional<Clock::time_point> deadline = next_notice();
@@ -197,12 +209,32 @@ class Scheduler {
     }
     auto [id, report] = std::move(done_.front());
     done_.erase(done_.begin());
+    ++taken_;
     lock.unlock();
 
     const auto it = running_.find(id);
-    it->second.thread.join();
+    retire(std::move(it->second.thread));
     running_.erase(it);
     finish(std::move(report));
+  }
+
+  // Most checks are over within microseconds. Polling for about the time a thread start takes
+  // before going to sleep keeps this thread's processor awake, and so spares it a wake-up per
+  // check, which on virtual machines costs as much again.
+  void poll_briefly() const {
+    const Clock::time_point until = Clock::now() + kPollFor;
+    while (handed_over_.load(std::memory_order_acquire) == taken_ && Clock::now() < until) {
+      std::this_thread::yield();
+    }
+  }
+
+  // Joins the thread of the check reported before, and keeps `thread` to join the same way.
+  // A thread that has handed its report over still has to exit; joining it at once would put
+  // the scheduler to sleep for that, which on virtual machines costs about what starting a
+  // check does. One report later it has exited, and the join returns at once.
+  void retire(std::thread thread) {
+    if (finished_.joinable()) finished_.join();
+    finished_ = std::move(thread);
   }
 
   std::optional<Clock::time_point> next_notice() const {
@@ -240,9 +272,12 @@ class Scheduler {
   RunTotals totals_;
   std::size_t next_id_ = 0;
   std::map<std::size_t, Running> running_;  // touched by the calling thread only
+  std::thread finished_;                    // the thread of the check reported last
 
   std::mutex mutex_;
   std::condition_variable ready_;
+  std::atomic<std::size_t> handed_over_{0};  // reports put in done_ so far
+  std::size_t taken_ = 0;                    // reports taken out of done_ so far
   // Guarded by mutex_. Room for every check is reserved up front, so that a check thread
   // handing its report over never allocates (and so cannot fail) when memory is short.
   std::vector<std::pair<std::size_t, CheckReport>> done_;

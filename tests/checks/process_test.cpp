@@ -1,6 +1,7 @@
 // The fixture suite run as a process: whole reports, exit statuses, options, broken output.
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -269,10 +270,17 @@ TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
       // Out of reach: _Exit skips every handler and its status is the process's.
       {"exit::underscore", 7, ""},
   };
+  // A run ended this way leaves the threads of finished checks unjoined; under
+  // ThreadSanitizer that is a thread leak report, which is not what this test is about.
+  const char* tsan = std::getenv("TSAN_OPTIONS");
+  ProcessOptions options;
+  options.env.emplace_back("TSAN_OPTIONS",
+                           std::string(tsan != nullptr ? tsan : "") + " report_thread_leaks=0");
   for (const Case& c : cases) {
     for (const char* threads : {"1", "3"}) {
       SCOPED_TRACE(std::string(c.check) + " with " + threads + " threads");
-      const Outcome r = run_fixture({"--exact", "a", c.check, "nap::1", "--test-threads", threads});
+      const Outcome r =
+          run_fixture({"--exact", "a", c.check, "nap::1", "--test-threads", threads}, options);
       EXPECT_EQ(r.status, c.status);
       EXPECT_EQ(r.err, c.err);
       EXPECT_EQ(r.out.find("test result:"), std::string::npos) << r.out;

@@ -2,6 +2,7 @@
 // How the runner captures what a check writes: per thread, through `output()` and the
 // standard streams.
 
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
@@ -9,18 +10,24 @@
 
 namespace vesk::checks::detail {
 
-/// Binds `output()` of the current thread to `stream` for the scope's lifetime, and, when
-/// `standard` is given, what the thread writes to std::cout, std::cerr and std::clog while a
-/// `StandardCapture` is installed.
+/// Binds `output()` of the current thread to a stream over `buffer` for the scope's lifetime,
+/// and, when `standard` is given, what the thread writes to std::cout, std::cerr and std::clog
+/// while a `StandardCapture` is installed.
 class OutputScope {
  public:
-  explicit OutputScope(std::ostream& stream, std::streambuf* standard = nullptr) noexcept;
+  explicit OutputScope(std::streambuf& buffer, std::streambuf* standard = nullptr) noexcept;
   ~OutputScope();
   OutputScope(const OutputScope&) = delete;
   OutputScope& operator=(const OutputScope&) = delete;
 
+  /// The stream over the scope's buffer. It is made on first use: most checks never write,
+  /// and setting a stream up costs more than many a check.
+  std::ostream& stream() noexcept;
+
  private:
-  std::ostream* previous_;
+  std::streambuf& buffer_;
+  std::optional<std::ostream> stream_;
+  OutputScope* previous_;
   std::streambuf* previous_standard_;
 };
 
