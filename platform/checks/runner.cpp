@@ -91,7 +91,7 @@ class Scheduler {
     for (auto& [id, running] : running_) {
       if (running.thread.joinable()) running.thread.join();
     }
-    if (finished_.joinable()) finished_.join();
+    join_finished();
   }
 
   Scheduler(const Scheduler&) = delete;
@@ -118,7 +118,7 @@ class Scheduler {
       while (running_.size() >= threads_) wait_one();
     }
     while (!running_.empty()) wait_one();
-    if (finished_.joinable()) finished_.join();
+    join_finished();
     totals_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!out_.failed()) reporter_.run_finished(totals_);
     return std::move(totals_);
@@ -140,10 +140,7 @@ class Scheduler {
       const std::optional<std::system_error> refused = launch(entry);
       if (!refused) return;
       // The thread of the check reported last may still hold what a new one needs.
-      if (finished_.joinable()) {
-        finished_.join();
-        continue;
-      }
+      if (join_finished()) continue;
       if (running_.empty()) {
         finish(report_of(entry, Status::failed,
                          std::string("could not start a thread: ") + refused->what()));
@@ -184,7 +181,8 @@ class Scheduler {
     return std::nullopt;
   }
 
-  // Waits for one check to finish (writing notices meanwhile), joins it and reports it.
+  // Waits for one check to finish (writing notices meanwhile) and reports it; its thread is
+  // joined one report later (`retire`).
   void wait_one() {
     poll_briefly();
     std::unique_lock<std::mutex> lock(mutex_);
@@ -233,8 +231,15 @@ class Scheduler {
   // the scheduler to sleep for that, which on virtual machines costs about what starting a
   // check does. One report later it has exited, and the join returns at once.
   void retire(std::thread thread) {
-    if (finished_.joinable()) finished_.join();
+    join_finished();
     finished_ = std::move(thread);
+  }
+
+  // Joins the thread kept by `retire`; says whether there was one.
+  bool join_finished() {
+    if (!finished_.joinable()) return false;
+    finished_.join();
+    return true;
   }
 
   std::optional<Clock::time_point> next_notice() const {
