@@ -4,7 +4,6 @@
 // and what their pages say beyond the tree.
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>

@@ -14,7 +14,6 @@
 #include "output.hpp"
 
 int main(int argc, char** argv) {
-  // A closed pipe is a write error to report, not a silent death.
   vesk::tools::report_closed_pipes();
   const std::vector<std::string_view> args(argv, argv + argc);
   const auto cli = vesk::cli::Cli::parse_args(args);

@@ -132,8 +132,8 @@ namespace {
 std::string similar_option(const Command& cmd, std::string_view name) {
   detail::Nearest nearest(name);
   for (const Arg& a : cmd.args()) nearest.offer(a.long_name());
-  nearest.offer("help");
-  if (!cmd.version().empty()) nearest.offer("version");
+  nearest.offer(detail::help_option.long_name());
+  if (!cmd.version().empty()) nearest.offer(detail::version_option.long_name());
   return nearest.best().empty() ? std::string() : "--" + std::string(nearest.best());
 }
 

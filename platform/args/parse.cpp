@@ -230,11 +230,10 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
       eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
 
   // Help and version are flags like any other: a value given to them is refused.
-  const bool version = name == "version" && !level.cmd->version().empty();
-  if (name == "help" || version) {
+  if (is_builtin_long(*level.cmd, name)) {
     if (inline_value)
       return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
-    return shown(level, version);
+    return shown(level, name == version_option.long_name());
   }
 
   const Arg* arg = find_long(*level.cmd, name);
@@ -258,11 +257,10 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
   const std::string_view word = words_[i];
   for (std::size_t j = 1; j < word.size(); ++j) {
     const char c = word[j];
-    const bool version = c == 'V' && !level.cmd->version().empty();
-    if (c == 'h' || version) {
+    if (is_builtin_short(*level.cmd, c)) {
       if (j + 1 < word.size() && word[j + 1] == '=')
         return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
-      return shown(level, version);
+      return shown(level, c == version_option.short_name());
     }
     const Arg* arg = find_short(*level.cmd, c);
     if (arg == nullptr) {

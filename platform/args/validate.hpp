@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "args/command.hpp"
+#include "args/detail/display.hpp"
 #include "args/record.hpp"
 
 namespace vesk::args {
@@ -74,23 +75,15 @@ consteval bool declares(const Command& command, std::string_view id) {
   return false;
 }
 
-consteval bool is_builtin_long(std::string_view name, const Command& command) {
-  return name == "help" || (name == "version" && !command.version().empty());
-}
-
-consteval bool is_builtin_short(char c, const Command& command) {
-  return c == 'h' || (c == 'V' && !command.version().empty());
-}
-
 consteval void validate_args(const Command& command) {
   const auto args = command.args();
   bool optional_seen = false;
   bool list_seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Arg& a = args[i];
-    if (!a.long_name().empty() && is_builtin_long(a.long_name(), command))
+    if (!a.long_name().empty() && is_builtin_long(command, a.long_name()))
       declaration_error::duplicate_long_option();
-    if (a.short_name() != '\0' && is_builtin_short(a.short_name(), command))
+    if (a.short_name() != '\0' && is_builtin_short(command, a.short_name()))
       declaration_error::duplicate_short_option();
     for (std::size_t j = i + 1; j < args.size(); ++j) {
       const Arg& b = args[j];

@@ -26,6 +26,16 @@ inline constexpr Arg help_option =
 inline constexpr Arg version_option =
     Arg("version").long_name("version").short_name('V').kind(ValueKind::flag).help("Print version");
 
+/// Whether `name` (a long option name) or `c` (a short one) is one of those options at `command`.
+constexpr bool is_builtin_long(const Command& command, std::string_view name) noexcept {
+  return (name == version_option.long_name() && !command.version().empty()) ||
+         name == help_option.long_name();
+}
+constexpr bool is_builtin_short(const Command& command, char c) noexcept {
+  return (c == version_option.short_name() && !command.version().empty()) ||
+         c == help_option.short_name();
+}
+
 /// The text that describes `command` on its own page: the long about when there is one.
 constexpr std::string_view full_about(const Command& command) noexcept {
   return command.long_about().empty() ? command.about() : command.long_about();
