@@ -387,6 +387,15 @@ void declare(CLI::App& app, Values& v, Subcommands& sub) {
              echo_commune};
 }
 
+// A fresh declaration and the variables it writes into; the app, which points into them, is
+// destroyed first.
+struct Grammar {
+  Values values;
+  Subcommands sub;
+  CLI::App app{kAbout, "vesk"};
+  Grammar() { declare(app, values, sub); }
+};
+
 // The index of the subcommand that was given, or `size` when none was.
 template <std::size_t N>
 std::size_t given(const std::array<CLI::App*, N>& subcommands) {
@@ -515,12 +524,9 @@ std::vector<std::string> cli11_input(std::span<const std::string_view> argv) {
 
 Outcome parse(std::span<const std::string_view> argv) {
   Outcome outcome;
-  Values values;
-  Subcommands sub;
-  CLI::App app{kAbout, "vesk"};
-  declare(app, values, sub);
+  Grammar grammar;
   try {
-    app.parse(cli11_input(argv));
+    grammar.app.parse(cli11_input(argv));
   } catch (const CLI::ExtrasError& e) {
     // Named after the command it was met at, not after its kind.
     outcome.error = std::string("ExtrasError: ") + e.what();
@@ -529,24 +535,17 @@ Outcome parse(std::span<const std::string_view> argv) {
     outcome.error = e.get_name() + ": " + e.what();
     return outcome;
   }
-  outcome.command = record(values, sub);
+  outcome.command = record(grammar.values, grammar.sub);
   if (!outcome.command) outcome.error = "no command";
   return outcome;
 }
 
 void declare_only() {
-  Values values;
-  Subcommands sub;
-  CLI::App app{kAbout, "vesk"};
-  declare(app, values, sub);
+  const Grammar grammar;
 }
 
 std::string root_help() {
-  Values values;
-  Subcommands sub;
-  CLI::App app{kAbout, "vesk"};
-  declare(app, values, sub);
-  return app.help();
+  return Grammar().app.help();
 }
 
 }  // namespace vesk::bench::cli11_peer

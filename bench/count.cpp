@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "check_vectors.hpp"
+#include "checks/detail/json.hpp"
 #include "checks/options.hpp"
 #include "cli/cli.hpp"
 #ifdef VESK_BENCH_CLI11_PEER
@@ -64,23 +65,6 @@ int count(int repeats, Parse parse, Declare declare) {
   return 0;
 }
 
-void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
 int count_growth() {
   for (const std::size_t n : {1'000, 10'000, 100'000, 1'000'000}) {
     std::vector<std::string> storage = vesk::bench::numbered_words('w', n);
@@ -110,7 +94,7 @@ int print_vectors() {
     out += '[';
     for (std::size_t i = 0; i < vector.words.size(); ++i) {
       if (i > 0) out += ',';
-      append_json_string(out, vector.words[i]);
+      vesk::checks::detail::append_json_string(out, vector.words[i]);
     }
     out += "]\n";
   }

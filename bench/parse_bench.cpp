@@ -104,23 +104,26 @@ void parse_each(benchmark::State& state, const std::vector<Words>& vectors, Pars
   state.counters["ns_per_vector"] = ns_per(n);
 }
 
-auto project_parse = [](const Words& words) { return vesk::cli::Cli::parse_args(words); };
-
-void build_command_project(benchmark::State& state) {
+// `call()` once in each iteration.
+template <class Call>
+void each_call(benchmark::State& state, Call call) {
   const std::size_t before = allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(vesk::cli::Cli::build_command());
+  for (auto _ : state) call();
   state.counters["allocs_per_call"] = allocs_per(state, before, 1);
   state.counters["ns_per_call"] = ns_per(1);
 }
 
+auto project_parse = [](const Words& words) { return vesk::cli::Cli::parse_args(words); };
+
+void build_command_project(benchmark::State& state) {
+  each_call(state, [] { benchmark::DoNotOptimize(vesk::cli::Cli::build_command()); });
+}
+
 void help_root_project(benchmark::State& state) {
-  const std::size_t before = allocations.load();
-  for (auto _ : state) {
+  each_call(state, [] {
     auto help = vesk::args::render_help(vesk::cli::Cli::build_command(), "vesk");
     benchmark::DoNotOptimize(help);
-  }
-  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
-  state.counters["ns_per_call"] = ns_per(1);
+  });
 }
 
 // `vesk live amend-signoff doyle w1 ... wN`: the cost per word of a long trailing list.
@@ -196,20 +199,14 @@ void input_conversion(benchmark::State& state) {
 }
 
 void build_command_peer(benchmark::State& state) {
-  const std::size_t before = allocations.load();
-  for (auto _ : state) peer::declare_only();
-  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
-  state.counters["ns_per_call"] = ns_per(1);
+  each_call(state, peer::declare_only);
 }
 
 void help_root_peer(benchmark::State& state) {
-  const std::size_t before = allocations.load();
-  for (auto _ : state) {
+  each_call(state, [] {
     auto help = peer::root_help();
     benchmark::DoNotOptimize(help);
-  }
-  state.counters["allocs_per_call"] = allocs_per(state, before, 1);
-  state.counters["ns_per_call"] = ns_per(1);
+  });
 }
 
 // The comparison is only fair when both parsers give the same answers: the same record for
