@@ -15,7 +15,8 @@
 // Counters: ns_per_vector and allocs_per_vector; ns_per_call and allocs_per_call for the
 // declaration and the help; ns_per_word (ns_per_filter) and allocs_per_parse for the growth.
 // Before anything runs, the peer must give the same record as the project for every check vector
-// and refuse what the project refuses; otherwise the program stops.
+// and one vector of each other command, and refuse what the project refuses; otherwise the
+// program stops.
 
 #include <benchmark/benchmark.h>
 #if defined(__GLIBC__)
@@ -209,8 +210,38 @@ void help_root_peer(benchmark::State& state) {
   });
 }
 
+// The commands and options the check vectors leave out, one vector each, so that the peer is
+// held to the whole grammar and not only to the part that is timed.
+const std::vector<Words> other_commands = {
+    {"vesk", "poll", "myid", "--timeout", "30", "--pulse-interval", "5", "--once"},
+    {"vesk", "list", "--offline", "--here", "--verbose"},
+    {"vesk", "whoami"},
+    {"vesk", "signoff", "myid", "yes"},
+    {"vesk", "plugin-session-start"},
+    {"vesk", "new-alarm", "selfid", "10m", "--message-file", "note.txt", "wake", "up"},
+    {"vesk", "version-remind", "1.0.0"},
+    {"vesk", "hook-subagent-start"},
+    {"vesk", "hook-subagent-stop"},
+    {"vesk", "list-working", "selfid"},
+    {"vesk", "_psyche-wrapper", "selfid", "60", "3", "session", "1"},
+    {"vesk", "_spine-wrapper", "spine", "touch"},
+    {"vesk", "_touch-wrapper", "spine", "touch"},
+    {"vesk", "hook-check"},
+    {"vesk", "hook-idle"},
+    {"vesk", "hook-prompt"},
+    {"vesk", "_echo-commune", "--force", "--forward-to-self", "uuid", "selfid", "psyche"},
+    {"vesk", "live", "list", "--all", "--verbose"},
+    {"vesk", "live", "psyche-download"},
+    {"vesk", "live", "suppress-drift", "selfid", "project"},
+    {"vesk", "live", "boot-spine", "myid"},
+    {"vesk", "live", "signoff", "myid", "yes", "-m", "bye"},
+    {"vesk", "live", "fork", "src", "new", "--period", "30"},
+    {"vesk", "live", "pick-spec", "--resolve", "spec"},
+};
+
 // The comparison is only fair when both parsers give the same answers: the same record for
-// every check vector (compared in its rendered form) and a refusal where the project refuses.
+// every check vector and every other command (compared in its rendered form) and a refusal
+// where the project refuses.
 bool peer_agrees() {
   bool agrees = true;
   auto report = [&](const std::string& what) {
@@ -222,21 +253,23 @@ bool peer_agrees() {
     for (const auto word : words) (text += text.size() > 1 ? " " : "") += word;
     return text + "`";
   };
-  for (const Words& words : check_words()) {
+  auto compare = [&](const Words& words) {
     const auto ours = vesk::cli::Cli::parse_args(words);
     const auto theirs = peer::parse(words);
     if (!ours) {
       if (theirs.command) report("it accepts " + quoted(words));
-      continue;
+      return;
     }
     if (!theirs.command) {
       report("it refuses " + quoted(words) + " (" + theirs.error + ")");
-      continue;
+      return;
     }
     const std::string a = ours->command ? vesk::cli::render(*ours->command) : "no command";
     const std::string b = vesk::cli::render(*theirs.command);
     if (a != b) report(quoted(words) + " gives " + b + " where the project gives " + a);
-  }
+  };
+  for (const Words& words : check_words()) compare(words);
+  for (const Words& words : other_commands) compare(words);
   for (const Words* refused : {&unknown_command, &missing_argument}) {
     if (peer::parse(*refused).command) report("it accepts " + quoted(*refused));
   }
