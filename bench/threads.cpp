@@ -1,7 +1,9 @@
 // The floor under cli_parse's start-up: a statically linked program that starts 48 threads the
 // way the runner starts its checks (at most one per processor at once, each handing its result
 // back through a condition variable, polled for briefly before sleeping; a thread is joined one
-// report later; one line printed per thread) and does nothing else.
+// report later; each starts on the main thread's processor and is given every processor back at
+// once, as the runner does with a check that runs alone or follows a short one; one line printed
+// per thread) and does nothing else.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +14,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 int main() {
   using Clock = std::chrono::steady_clock;
@@ -25,10 +29,20 @@ int main() {
   std::deque<std::pair<int, std::thread>> running;
   std::thread finished;
   int started = 0;
+  cpu_set_t allowed;
+  const bool placeable = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
   for (int taken = 0; taken < kThreads; ++taken) {
     while (started < kThreads && running.size() < at_once) {
       const int id = started++;
-      running.emplace_back(id, std::thread([&, id] {
+      const bool beside = placeable && (running.empty() || taken > 0);
+      if (beside) {
+        cpu_set_t here;
+        CPU_ZERO(&here);
+        CPU_SET(sched_getcpu(), &here);
+        sched_setaffinity(0, sizeof here, &here);
+      }
+      running.emplace_back(id, std::thread([&, id, beside] {
+                             if (beside) sched_setaffinity(0, sizeof allowed, &allowed);
                              {
                                const std::lock_guard<std::mutex> lock(mutex);
                                done.push_back(id);
@@ -36,6 +50,7 @@ int main() {
                              }
                              ready.notify_one();
                            }));
+      if (beside) sched_setaffinity(0, sizeof allowed, &allowed);
     }
     const Clock::time_point until = Clock::now() + kPollFor;
     while (handed_over.load(std::memory_order_acquire) == taken && Clock::now() < until) {

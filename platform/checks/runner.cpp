@@ -20,6 +20,7 @@
 #include "checks/detail/capture.hpp"
 #include "checks/detail/exit_guard.hpp"
 #include "checks/detail/list.hpp"
+#include "checks/detail/placement.hpp"
 #include "checks/detail/reporters.hpp"
 #include "checks/detail/thread.hpp"
 #include "checks/detail/writer.hpp"
@@ -36,6 +37,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::microseconds kPollFor{50};
+
+// A check that runs for less than this gains less from a processor of its own than waking an
+// idle one costs (`detail::Placement`).
+constexpr std::chrono::duration<double> kShortCheck = std::chrono::microseconds(10);
 
 bool use_color(ColorChoice choice, std::FILE* out) {
   switch (choice) {
@@ -164,7 +169,13 @@ class Scheduler {
       if (thread_start_ && !thread_start_(entry, running_.size() - 1)) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       }
-      running.thread = std::thread([this, id, &entry] {
+      // Beside the scheduler when the check runs alone, as the scheduler only waits for it, or
+      // when the check reported last was short, as this one likely is too.
+      const bool beside = running_.size() == 1 || last_was_short_;
+      std::optional<detail::Placement::KeepHere> here;
+      if (beside) here.emplace(placement_);
+      running.thread = std::thread([this, id, &entry, beside] {
+        if (beside) placement_.free_current_thread();
         detail::name_current_thread(entry.name);
         CheckReport report = execute(entry, execute_);
         {
@@ -210,6 +221,7 @@ class Scheduler {
     ++taken_;
     lock.unlock();
 
+    last_was_short_ = report.seconds < kShortCheck.count();
     const auto it = running_.find(id);
     retire(std::move(it->second.thread));
     running_.erase(it);
@@ -278,6 +290,8 @@ class Scheduler {
   std::size_t next_id_ = 0;
   std::map<std::size_t, Running> running_;  // touched by the calling thread only
   std::thread finished_;                    // the thread of the check reported last
+  const detail::Placement placement_;
+  bool last_was_short_ = false;  // whether the check reported last ran under kShortCheck
 
   std::mutex mutex_;
   std::condition_variable ready_;

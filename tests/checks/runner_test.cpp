@@ -11,6 +11,9 @@
 #include <vector>
 
 #include <pthread.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,42 @@ TEST(Scheduling, EachCheckRunsInAThreadNamedAfterIt) {
     EXPECT_EQ(g_thread_name, "a_rather_long_c");
   }
 }
+
+#if defined(__linux__)
+// The processors each check saw, in the order the checks ran.
+std::vector<cpu_set_t> g_seen(8);
+std::atomic<std::size_t> g_seen_count{0};
+
+RunResult record_processors() {
+  const std::size_t i = g_seen_count++;
+  if (i < g_seen.size()) sched_getaffinity(0, sizeof(cpu_set_t), &g_seen[i]);
+  return std::nullopt;
+}
+
+// The runner may start a check's thread on its own processor, but the check always runs with
+// the processors the run was given, and the runner's thread has them back afterwards.
+TEST(Scheduling, ChecksRunWithTheProcessorsTheRunWasGiven) {
+  cpu_set_t given;
+  ASSERT_EQ(sched_getaffinity(0, sizeof given, &given), 0);
+  cpu_set_t only_here;
+  CPU_ZERO(&only_here);
+  CPU_SET(sched_getcpu(), &only_here);
+  const Table table(std::vector<CheckEntry>(g_seen.size(), entry("short", record_processors)));
+  for (const cpu_set_t& mask : {given, only_here}) {
+    ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+    for (const char* threads : {"1", "2"}) {
+      g_seen_count = 0;
+      run_table(table.span(), {"--test-threads", threads});
+      ASSERT_EQ(g_seen_count, g_seen.size());
+      for (const cpu_set_t& seen : g_seen) EXPECT_TRUE(CPU_EQUAL(&seen, &mask)) << threads;
+      cpu_set_t after;
+      sched_getaffinity(0, sizeof after, &after);
+      EXPECT_TRUE(CPU_EQUAL(&after, &mask)) << threads;
+    }
+  }
+  sched_setaffinity(0, sizeof given, &given);
+}
+#endif
 
 TEST(Capture, ConcurrentChecksKeepTheirOwnOutput) {
   auto chatty = [] {
