@@ -89,7 +89,13 @@ peer_v = vectors_of(peer_ir)
 if len(ours_v) != N_VECTORS:
     sys.exit(f"report: {len(ours_v)} vectors counted, expected {N_VECTORS}")
 
-startup = {r["command"]: r for r in load("startup.json")["results"]}
+# Start-up: each command ran in several rounds ("NAME @ROUND"); its times are pooled.
+startup_rounds = {}
+for r in load("startup.json")["results"]:
+    name, _, round_ = r["command"].rpartition(" @")
+    startup_rounds.setdefault(name, {})[round_] = r["times"]
+startup = {name: sorted(t for times in rounds.values() for t in times)
+           for name, rounds in startup_rounds.items()}
 probe = load("probe.json")["results"][0]
 context = load("context.json")
 
@@ -234,27 +240,37 @@ for kind, bench_name, unit, label in [
 
 title("Process start-up: one hyperfine -N invocation; peak memory from /usr/bin/time -v")
 head("", "median ms", "min ms", "x hello-world", "peak RSS KiB", "target")
-# hello-world runs first and last: the load of a shared machine drifts while hyperfine runs its
-# commands one after another, and the mean of the two medians evens that out.
-hello = statistics.mean([startup["hello-world"]["median"], startup["hello-world again"]["median"]])
+hello = statistics.median(startup["hello-world"])
 labels = {
-    "hello-world": "hello-world (static C++), first",
+    "hello-world": "hello-world (static C++)",
     "cli_parse": "cli_parse (48 checks, default threads)",
     "48 threads": "48 empty threads, as many at once (floor)",
     "vesk send a b": "vesk send a b",
-    "hello-world again": "hello-world, last",
 }
 for name, label in labels.items():
-    r = startup[name]
+    times = startup[name]
+    median = statistics.median(times)
     target = ""
     if name == "cli_parse":
-        target = verdict(r["median"] <= STARTUP_FACTOR * hello, f"<= {STARTUP_FACTOR}x")
-    row(label, r["median"] * 1e3, r["min"] * 1e3, ratio(r["median"], hello),
-        rss(name.replace(" again", "").replace(" ", "_")), target)
-note(f"{len(startup['cli_parse']['times']):,} runs each, one command after another; x hello-world: "
-     f"the median over the mean of hello-world's two medians")
+        target = verdict(median <= STARTUP_FACTOR * hello, f"<= {STARTUP_FACTOR}x")
+    row(label, median * 1e3, times[0] * 1e3, ratio(median, hello), rss(name.replace(" ", "_")),
+        target)
+
+
+def round_ratios(name):
+    """NAME's median over hello-world's, round by round."""
+    rounds = startup_rounds[name]
+    return sorted(statistics.median(rounds[k]) / statistics.median(startup_rounds["hello-world"][k])
+                  for k in rounds)
+
+
+per_round = round_ratios("cli_parse")
+note(f"{len(startup['cli_parse']):,} runs each, in {len(per_round)} rounds taking turns; "
+     f"medians over all runs")
+note(f"cli_parse x hello-world round by round: {per_round[0]:.2f} to {per_round[-1]:.2f}, "
+     f"median {statistics.median(per_round):.2f}")
 note(f"cli_parse over the floor of its 48 thread starts: "
-     f"{ratio(startup['cli_parse']['median'], startup['48 threads']['median'])}")
+     f"{ratio(statistics.median(startup['cli_parse']), statistics.median(startup['48 threads']))}")
 note(f"peak RSS: median of {len(glob.glob(os.path.join(out, 'rss', 'hello-world.*')))} runs")
 
 title("vesk-probe: JSON lines in, one answer per line")
