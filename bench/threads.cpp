@@ -1,9 +1,9 @@
 // The floor under cli_parse's start-up: a statically linked program that starts 48 threads the
 // way the runner starts its checks (at most one per processor at once, each handing its result
 // back through a condition variable, polled for briefly before sleeping; a thread is joined one
-// report later; each starts on the main thread's processor and is given every processor back at
-// once, as the runner does with a check that runs alone or follows a short one; one line printed
-// per thread) and does nothing else.
+// report later; each starts on the main thread's processor, which keeps the main thread between
+// starts, and is given every processor back at once, as the runner does with a check that runs
+// alone or follows a short one; one line printed per thread) and does nothing else.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,15 +31,19 @@ int main() {
   int started = 0;
   cpu_set_t allowed;
   const bool placeable = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+  bool kept = false;  // the main thread on the processor it was on
   for (int taken = 0; taken < kThreads; ++taken) {
     while (started < kThreads && running.size() < at_once) {
       const int id = started++;
       const bool beside = placeable && (running.empty() || taken > 0);
-      if (beside) {
+      if (beside && !kept) {
         cpu_set_t here;
         CPU_ZERO(&here);
         CPU_SET(sched_getcpu(), &here);
-        sched_setaffinity(0, sizeof here, &here);
+        kept = sched_setaffinity(0, sizeof here, &here) == 0;
+      } else if (!beside && kept) {
+        sched_setaffinity(0, sizeof allowed, &allowed);
+        kept = false;
       }
       running.emplace_back(id, std::thread([&, id, beside] {
                              if (beside) sched_setaffinity(0, sizeof allowed, &allowed);
@@ -50,7 +54,6 @@ int main() {
                              }
                              ready.notify_one();
                            }));
-      if (beside) sched_setaffinity(0, sizeof allowed, &allowed);
     }
     const Clock::time_point until = Clock::now() + kPollFor;
     while (handed_over.load(std::memory_order_acquire) == taken && Clock::now() < until) {
@@ -69,5 +72,6 @@ int main() {
     std::printf("thread %d ... ok\n", id);
   }
   finished.join();
+  if (kept) sched_setaffinity(0, sizeof allowed, &allowed);
   return 0;
 }

@@ -172,8 +172,11 @@ class Scheduler {
       // Beside the scheduler when the check runs alone, as the scheduler only waits for it, or
       // when the check reported last was short, as this one likely is too.
       const bool beside = running_.size() == 1 || last_was_short_;
-      std::optional<detail::Placement::KeepHere> here;
-      if (beside) here.emplace(placement_);
+      if (beside) {
+        placement_.keep_here();
+      } else {
+        placement_.let_go();
+      }
       running.thread = std::thread([this, id, &entry, beside] {
         if (beside) placement_.free_current_thread();
         detail::name_current_thread(entry.name);
@@ -290,7 +293,7 @@ class Scheduler {
   std::size_t next_id_ = 0;
   std::map<std::size_t, Running> running_;  // touched by the calling thread only
   std::thread finished_;                    // the thread of the check reported last
-  const detail::Placement placement_;
+  detail::Placement placement_;  // this thread's processors, kept while it starts short checks
   bool last_was_short_ = false;  // whether the check reported last ran under kShortCheck
 
   std::mutex mutex_;

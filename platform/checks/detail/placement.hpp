@@ -13,35 +13,36 @@ namespace vesk::checks::detail {
 
 #if defined(__linux__)
 
-/// The processors the calling thread may use, as they were when this was made.
+/// The processors of the thread that makes it, which it may keep on one of them for a while.
+/// Everything but `free_current_thread` is for that thread only.
 class Placement {
  public:
   Placement() noexcept { known_ = ::sched_getaffinity(0, sizeof(allowed_), &allowed_) == 0; }
+  ~Placement() { let_go(); }
+  Placement(const Placement&) = delete;
+  Placement& operator=(const Placement&) = delete;
 
-  /// While alive, the calling thread, and so each thread it starts, stays on the processor it
-  /// is running on. Does nothing where that cannot be done.
-  class KeepHere {
-   public:
-    explicit KeepHere(const Placement& placement) noexcept : placement_(placement) {
-      const int cpu = ::sched_getcpu();
-      if (!placement_.known_ || cpu < 0 || cpu >= CPU_SETSIZE) return;
-      cpu_set_t here;
-      CPU_ZERO(&here);
-      CPU_SET(cpu, &here);
-      kept_ = ::sched_setaffinity(0, sizeof(here), &here) == 0;
-    }
-    ~KeepHere() {
-      if (kept_) placement_.free_current_thread();
-    }
-    KeepHere(const KeepHere&) = delete;
-    KeepHere& operator=(const KeepHere&) = delete;
+  /// Keeps this thread, and so each thread it starts, on the processor it is running on, until
+  /// `let_go`. Changing a thread's processors costs microseconds, so it stays kept between
+  /// starts. Does nothing where that cannot be done.
+  void keep_here() noexcept {
+    if (kept_ || !known_) return;
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0 || cpu >= CPU_SETSIZE) return;
+    cpu_set_t here;
+    CPU_ZERO(&here);
+    CPU_SET(cpu, &here);
+    kept_ = ::sched_setaffinity(0, sizeof(here), &here) == 0;
+  }
 
-   private:
-    const Placement& placement_;
-    bool kept_ = false;
-  };
+  /// Gives this thread its processors back.
+  void let_go() noexcept {
+    if (!kept_) return;
+    free_current_thread();
+    kept_ = false;
+  }
 
-  /// Gives the calling thread back the processors this placement recorded.
+  /// Gives the calling thread, one that this thread started, the processors recorded here.
   void free_current_thread() const noexcept {
     if (known_) ::sched_setaffinity(0, sizeof(allowed_), &allowed_);
   }
@@ -49,16 +50,15 @@ class Placement {
  private:
   cpu_set_t allowed_;
   bool known_ = false;
+  bool kept_ = false;
 };
 
 #else
 
 class Placement {
  public:
-  class KeepHere {
-   public:
-    explicit KeepHere(const Placement&) noexcept {}
-  };
+  void keep_here() noexcept {}
+  void let_go() noexcept {}
   void free_current_thread() const noexcept {}
 };
 
