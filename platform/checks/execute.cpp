@@ -130,9 +130,11 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
   report.entry = &entry;
   const detail::RunningCheck running(entry);
   try {
+    // Only the buffer the output goes to is made: each costs a copy of the global locale.
     std::stringbuf captured;
-    FileBuf direct(settings.out);
-    std::streambuf& buffer = settings.nocapture ? static_cast<std::streambuf&>(direct) : captured;
+    std::optional<FileBuf> direct;
+    if (settings.nocapture) direct.emplace(settings.out);
+    std::streambuf& buffer = direct ? static_cast<std::streambuf&>(*direct) : captured;
 
     std::optional<Abort> abort;
     {
@@ -155,8 +157,8 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
         captured.sputn(report.panic.data(), static_cast<std::streamsize>(report.panic.size()));
       }
     }
-    if (settings.nocapture) {
-      direct.pubsync();
+    if (direct) {
+      direct->pubsync();
     } else {
       report.output = std::move(captured).str();
     }
