@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include <sched.h>
+#include "checks/detail/placement.hpp"
 
 int main() {
   using Clock = std::chrono::steady_clock;
@@ -29,24 +29,18 @@ int main() {
   std::deque<std::pair<int, std::thread>> running;
   std::thread finished;
   int started = 0;
-  cpu_set_t allowed;
-  const bool placeable = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
-  bool kept = false;  // the main thread on the processor it was on
+  vesk::checks::detail::Placement placement;
   for (int taken = 0; taken < kThreads; ++taken) {
     while (started < kThreads && running.size() < at_once) {
       const int id = started++;
-      const bool beside = placeable && (running.empty() || taken > 0);
-      if (beside && !kept) {
-        cpu_set_t here;
-        CPU_ZERO(&here);
-        CPU_SET(sched_getcpu(), &here);
-        kept = sched_setaffinity(0, sizeof here, &here) == 0;
-      } else if (!beside && kept) {
-        sched_setaffinity(0, sizeof allowed, &allowed);
-        kept = false;
+      const bool beside = running.empty() || taken > 0;
+      if (beside) {
+        placement.keep_here();
+      } else {
+        placement.let_go();
       }
       running.emplace_back(id, std::thread([&, id, beside] {
-                             if (beside) sched_setaffinity(0, sizeof allowed, &allowed);
+                             if (beside) placement.free_current_thread();
                              {
                                const std::lock_guard<std::mutex> lock(mutex);
                                done.push_back(id);
@@ -72,6 +66,5 @@ int main() {
     std::printf("thread %d ... ok\n", id);
   }
   finished.join();
-  if (kept) sched_setaffinity(0, sizeof allowed, &allowed);
   return 0;
 }
