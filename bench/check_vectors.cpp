@@ -38,4 +38,22 @@ std::vector<std::string> numbered_words(char prefix, std::size_t n) {
   return words;
 }
 
+namespace {
+
+std::vector<std::string_view> joined(std::vector<std::string_view> head,
+                                     const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+}  // namespace
+
+std::vector<std::string_view> trailing_list_vector(const std::vector<std::string>& message) {
+  return joined({"vesk", "live", "amend-signoff", "doyle"}, message);
+}
+
+std::vector<std::string_view> filters_vector(const std::vector<std::string>& filters) {
+  return joined({"cli_parse"}, filters);
+}
+
 }  // namespace vesk::bench

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk::bench {
@@ -18,5 +19,11 @@ const std::vector<CheckVector>& check_vectors();
 
 /// `w1`, `w2`, ... `wN` for prefix 'w': the words of a long vector.
 std::vector<std::string> numbered_words(char prefix, std::size_t n);
+
+/// `vesk live amend-signoff doyle` and `message`: a long trailing list. It points into `message`.
+std::vector<std::string_view> trailing_list_vector(const std::vector<std::string>& message);
+
+/// `cli_parse` and `filters`: the runner's options with many filters. It points into `filters`.
+std::vector<std::string_view> filters_vector(const std::vector<std::string>& filters);
 
 }  // namespace vesk::bench

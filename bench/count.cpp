@@ -68,15 +68,13 @@ int count(int repeats, Parse parse, Declare declare) {
 int count_growth() {
   for (const std::size_t n : {1'000, 10'000, 100'000, 1'000'000}) {
     std::vector<std::string> storage = vesk::bench::numbered_words('w', n);
-    Words words = {"vesk", "live", "amend-signoff", "doyle"};
-    words.insert(words.end(), storage.begin(), storage.end());
+    const Words words = vesk::bench::trailing_list_vector(storage);
     bool parsed = false;
     measure(("trailing_list/" + std::to_string(n)).c_str(), 1,
             [&] { parsed = vesk::cli::Cli::parse_args(words).has_value(); });
 
     for (std::size_t i = 0; i < n; ++i) storage[i][0] = 'f';
-    Words options = {"cli_parse"};
-    options.insert(options.end(), storage.begin(), storage.end());
+    const Words options = vesk::bench::filters_vector(storage);
     bool read = false;
     measure(("filters/" + std::to_string(n)).c_str(), 1,
             [&] { read = vesk::checks::parse_options(options).has_value(); });

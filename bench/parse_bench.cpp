@@ -131,8 +131,7 @@ void help_root_project(benchmark::State& state) {
 void trailing_list(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const std::vector<std::string> message = vesk::bench::numbered_words('w', n);
-  Words words = {"vesk", "live", "amend-signoff", "doyle"};
-  words.insert(words.end(), message.begin(), message.end());
+  const Words words = vesk::bench::trailing_list_vector(message);
 
   const auto parsed = vesk::cli::Cli::parse_args(words);
   const auto* amend = parsed && parsed->command
@@ -172,8 +171,7 @@ void copy_words(benchmark::State& state) {
 void filters(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const std::vector<std::string> names = vesk::bench::numbered_words('f', n);
-  Words words = {"cli_parse"};
-  words.insert(words.end(), names.begin(), names.end());
+  const Words words = vesk::bench::filters_vector(names);
 
   const auto parsed = vesk::checks::parse_options(words);
   if (!parsed || parsed->filters != names) {
