@@ -74,7 +74,7 @@ void section(std::string& out, const Tree& tree, std::size_t n) {
   const Node& node = tree.nodes[n];
   const args::Command& command = node.command;
   out += "\n## " + escape(node.path()) + "\n";
-  if (const std::string_view about = about_of(command); !about.empty())
+  if (const std::string_view about = args::detail::full_about(command); !about.empty())
     (out += '\n') += escape(about) + "\n";
   out += "\n```text\n" + node.path();
   if (const std::string tail = usage_tail(node); !tail.empty()) out += " " + tail;

@@ -125,7 +125,7 @@ std::string page(const Tree& tree, std::size_t n, const ManualInfo& info) {
          escape(tree.program + " " + info.version) + "\" \"User Commands\"\n";
 
   out += ".SH NAME\n";
-  const std::string about(about_of(command));
+  const std::string about(args::detail::full_about(command));
   out += lines(escape(node.page_name()) + " \\- " + escape(summary(command.about())));
 
   out += ".SH SYNOPSIS\n";

@@ -80,10 +80,6 @@ std::string summary(std::string_view text) {
   return std::string(text);
 }
 
-std::string_view about_of(const args::Command& command) noexcept {
-  return args::detail::full_about(command);
-}
-
 std::string usage_tail(const Node& node) {
   const std::string path = node.path();
   std::string usage = args::render_usage(node.command, path);

@@ -53,9 +53,6 @@ const args::Command& help_subcommand() noexcept;
 /// brackets, without its full stop.
 std::string summary(std::string_view text);
 
-/// The text a command's page and reference show: the long about text when set.
-std::string_view about_of(const args::Command& command) noexcept;
-
 /// What follows the invocation words in the usage line: `[OPTIONS] <ID> [COMMAND]`.
 std::string usage_tail(const Node& node);
 
