@@ -240,7 +240,8 @@ for kind, bench_name, unit, label in [
 
 title("Process start-up: one hyperfine -N invocation; peak memory from /usr/bin/time -v")
 head("", "median ms", "min ms", "x hello-world", "peak RSS KiB", "target")
-hello = statistics.median(startup["hello-world"])
+median = {name: statistics.median(times) for name, times in startup.items()}
+hello = median["hello-world"]
 labels = {
     "hello-world": "hello-world (static C++)",
     "cli_parse": "cli_parse (48 checks, default threads)",
@@ -248,29 +249,20 @@ labels = {
     "vesk send a b": "vesk send a b",
 }
 for name, label in labels.items():
-    times = startup[name]
-    median = statistics.median(times)
     target = ""
     if name == "cli_parse":
-        target = verdict(median <= STARTUP_FACTOR * hello, f"<= {STARTUP_FACTOR}x")
-    row(label, median * 1e3, times[0] * 1e3, ratio(median, hello), rss(name.replace(" ", "_")),
-        target)
-
-
-def round_ratios(name):
-    """NAME's median over hello-world's, round by round."""
-    rounds = startup_rounds[name]
-    return sorted(statistics.median(rounds[k]) / statistics.median(startup_rounds["hello-world"][k])
-                  for k in rounds)
-
-
-per_round = round_ratios("cli_parse")
+        target = verdict(median[name] <= STARTUP_FACTOR * hello, f"<= {STARTUP_FACTOR}x")
+    row(label, median[name] * 1e3, startup[name][0] * 1e3, ratio(median[name], hello),
+        rss(name.replace(" ", "_")), target)
+hello_rounds = startup_rounds["hello-world"]
+per_round = sorted(statistics.median(times) / statistics.median(hello_rounds[k])
+                   for k, times in startup_rounds["cli_parse"].items())
 note(f"{len(startup['cli_parse']):,} runs each, in {len(per_round)} rounds taking turns; "
      f"medians over all runs")
 note(f"cli_parse x hello-world round by round: {per_round[0]:.2f} to {per_round[-1]:.2f}, "
      f"median {statistics.median(per_round):.2f}")
 note(f"cli_parse over the floor of its 48 thread starts: "
-     f"{ratio(statistics.median(startup['cli_parse']), statistics.median(startup['48 threads']))}")
+     f"{ratio(median['cli_parse'], median['48 threads'])}")
 note(f"peak RSS: median of {len(glob.glob(os.path.join(out, 'rss', 'hello-world.*')))} runs")
 
 title("vesk-probe: JSON lines in, one answer per line")
