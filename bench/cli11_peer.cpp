@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/version.hpp"
+#include <vesk/cli/version.hpp>
 
 namespace vesk::bench::cli11_peer {
 

@@ -37,7 +37,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/records.hpp"
+#include <vesk/cli/records.hpp>
 
 namespace vesk::bench::cli11_peer {
 

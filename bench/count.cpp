@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/checks/detail/json.hpp>
+#include <vesk/checks/options.hpp>
+#include <vesk/cli/cli.hpp>
 #include "check_vectors.hpp"
-#include "checks/detail/json.hpp"
-#include "checks/options.hpp"
-#include "cli/cli.hpp"
 #ifdef VESK_BENCH_CLI11_PEER
 #include "cli11_peer.hpp"
 #endif

@@ -33,11 +33,11 @@
 #include <string_view>
 #include <vector>
 
-#include "args/help.hpp"
+#include <vesk/args/help.hpp>
+#include <vesk/checks/options.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
 #include "check_vectors.hpp"
-#include "checks/options.hpp"
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
 #ifdef VESK_BENCH_CLI11_PEER
 #include "cli11_peer.hpp"
 #endif

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "checks/detail/placement.hpp"
+#include <vesk/checks/detail/placement.hpp>
 
 int main() {
   using Clock = std::chrono::steady_clock;

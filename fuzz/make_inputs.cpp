@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "args/command.hpp"
-#include "checks/options.hpp"
-#include "cli/cli.hpp"
+#include <vesk/args/command.hpp>
+#include <vesk/checks/options.hpp>
+#include <vesk/cli/cli.hpp>
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "args/render.hpp"
-#include "checks/options.hpp"
+#include <vesk/args/render.hpp>
+#include <vesk/checks/options.hpp>
+#include <vesk/text/utf8.hpp>
 #include "fuzz_support.hpp"
-#include "text/utf8.hpp"
 
 namespace {
 

@@ -16,12 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "args/error.hpp"
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
+#include <vesk/args/error.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
+#include <vesk/text/utf8.hpp>
 #include "fuzz_support.hpp"
 #include "probe_line.hpp"
-#include "text/utf8.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/text/escape.hpp>
+#include <vesk/text/utf8.hpp>
 #include "fuzz_support.hpp"
-#include "text/escape.hpp"
-#include "text/utf8.hpp"
 
 namespace {
 

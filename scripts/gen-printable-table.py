@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/text/detail/printable_table.inc from UnicodeData.txt.
+"""Writes platform/vesk/text/detail/printable_table.inc from UnicodeData.txt.
 
 The table lists, as sorted and merged inclusive ranges over U+0000..U+10FFFF, the code points
 that a quoted text spells out as \\u{..}: the general categories Cc, Cf, Co, Cn, Cs, Zl, Zp, Mn,
@@ -17,7 +17,7 @@ import sys
 
 DEFAULT_DATA = "/usr/share/unicode/UnicodeData.txt"
 REPO_ROOT = pathlib.Path(__file__).resolve().parent.parent
-DEFAULT_OUTPUT = REPO_ROOT / "platform" / "text" / "detail" / "printable_table.inc"
+DEFAULT_OUTPUT = REPO_ROOT / "platform" / "vesk" / "text" / "detail" / "printable_table.inc"
 
 NON_PRINTABLE = {"Cc", "Cf", "Co", "Cn", "Cs", "Zl", "Zp", "Mn", "Me", "Zs"}
 SPACE = 0x20

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/period.hpp"
+#include <vesk/cli/period.hpp>
 #include "frame.hpp"
 
 namespace vesk::suite {

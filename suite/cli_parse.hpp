@@ -5,10 +5,10 @@
 #include <span>
 #include <string_view>
 
-#include "args/result.hpp"
-#include "checks/location.hpp"
-#include "checks/registry.hpp"
-#include "cli/cli.hpp"
+#include <vesk/args/result.hpp>
+#include <vesk/checks/location.hpp>
+#include <vesk/checks/registry.hpp>
+#include <vesk/cli/cli.hpp>
 
 namespace vesk::suite {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <variant>
 
-#include "args/result.hpp"
-#include "checks/failure.hpp"
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
+#include <vesk/args/result.hpp>
+#include <vesk/checks/failure.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
 
 namespace vesk::suite {
 

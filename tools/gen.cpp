@@ -12,11 +12,11 @@
 #include <system_error>
 #include <vector>
 
-#include "args/record.hpp"
-#include "args/validate.hpp"
-#include "checks/options.hpp"
-#include "checks/runner.hpp"
-#include "cli/cli.hpp"
+#include <vesk/args/record.hpp>
+#include <vesk/args/validate.hpp>
+#include <vesk/checks/options.hpp>
+#include <vesk/checks/runner.hpp>
+#include <vesk/cli/cli.hpp>
 #include "gen/outputs.hpp"
 #include "gen/tree.hpp"
 #include "output.hpp"

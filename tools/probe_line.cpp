@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
 
 namespace vesk::probe {
 

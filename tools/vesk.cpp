@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "args/terminal.hpp"
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
+#include <vesk/args/terminal.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
 #include "output.hpp"
 
 int main(int argc, char** argv) {

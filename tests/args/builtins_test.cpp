@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "args/help.hpp"
-#include "args/parse.hpp"
+#include <vesk/args/help.hpp>
+#include <vesk/args/parse.hpp>
 #include "toy_grammar.hpp"
 
 namespace vesk::args {

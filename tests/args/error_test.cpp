@@ -1,4 +1,4 @@
-#include "args/error.hpp"
+#include <vesk/args/error.hpp>
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "args/parse.hpp"
-#include "text/utf8.hpp"
+#include <vesk/args/parse.hpp>
+#include <vesk/text/utf8.hpp>
 #include "toy_grammar.hpp"
 
 namespace vesk::args {

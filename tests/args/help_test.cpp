@@ -1,4 +1,4 @@
-#include "args/help.hpp"
+#include <vesk/args/help.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "args/matches.hpp"
+#include <vesk/args/matches.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "args/parse.hpp"
+#include <vesk/args/parse.hpp>
 #include "toy_grammar.hpp"
 
 namespace vesk::args {

@@ -1,4 +1,4 @@
-#include "args/parse.hpp"
+#include <vesk/args/parse.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "args/record.hpp"
+#include <vesk/args/record.hpp>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "args/help.hpp"
-#include "args/validate.hpp"
+#include <vesk/args/help.hpp>
+#include <vesk/args/validate.hpp>
 #include "toy_grammar.hpp"
 
 namespace vesk::args {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "args/parse.hpp"
-#include "text/utf8.hpp"
+#include <vesk/args/parse.hpp>
+#include <vesk/text/utf8.hpp>
 #include "toy_grammar.hpp"
 
 namespace vesk::args {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "args/args.hpp"
-#include "args/validate.hpp"
+#include <vesk/args/args.hpp>
+#include <vesk/args/validate.hpp>
 
 namespace vesk::args::toy {
 

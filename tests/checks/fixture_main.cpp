@@ -9,10 +9,10 @@
 #include <string_view>
 #include <thread>
 
-#include "checks/capture.hpp"
-#include "checks/failure.hpp"
-#include "checks/registry.hpp"
-#include "checks/runner.hpp"
+#include <vesk/checks/capture.hpp>
+#include <vesk/checks/failure.hpp>
+#include <vesk/checks/registry.hpp>
+#include <vesk/checks/runner.hpp>
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include "checks/capture.hpp"
-#include "checks/failure.hpp"
-#include "checks/registry.hpp"
-#include "checks/runner.hpp"
+#include <vesk/checks/capture.hpp>
+#include <vesk/checks/failure.hpp>
+#include <vesk/checks/registry.hpp>
+#include <vesk/checks/runner.hpp>
 #include "support.hpp"
 
 namespace checks_test {

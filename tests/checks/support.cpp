@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "checks/runner.hpp"
+#include <vesk/checks/runner.hpp>
 
 namespace checks_test {
 

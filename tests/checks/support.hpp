@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checks/registry.hpp"
-#include "checks/runner.hpp"
+#include <vesk/checks/registry.hpp>
+#include <vesk/checks/runner.hpp>
 #include "process.hpp"
 
 namespace checks_test {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "args/error.hpp"
-#include "args/result.hpp"
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
+#include <vesk/args/error.hpp>
+#include <vesk/args/result.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
 
 namespace vesk::cli::test_support {
 

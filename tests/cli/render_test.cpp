@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/records.hpp"
-#include "cli/render.hpp"
+#include <vesk/cli/records.hpp>
+#include <vesk/cli/render.hpp>
 
 namespace vesk::cli {
 namespace {

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "args/command.hpp"
-#include "args/help.hpp"
-#include "args/matches.hpp"
-#include "args/parse.hpp"
-#include "cli/cli.hpp"
-#include "cli/period.hpp"
-#include "cli/records.hpp"
+#include <vesk/args/command.hpp>
+#include <vesk/args/help.hpp>
+#include <vesk/args/matches.hpp>
+#include <vesk/args/parse.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/period.hpp>
+#include <vesk/cli/records.hpp>
 #include "cli_test_support.hpp"
 
 namespace vesk::cli {

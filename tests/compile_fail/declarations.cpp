@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "args/record.hpp"
-#include "args/validate.hpp"
+#include <vesk/args/record.hpp>
+#include <vesk/args/validate.hpp>
 
 namespace vesk::args::compile_fail {
 

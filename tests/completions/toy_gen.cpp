@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "args/argument.hpp"
-#include "args/command.hpp"
+#include <vesk/args/argument.hpp>
+#include <vesk/args/command.hpp>
 #include "gen/outputs.hpp"
 #include "gen/tree.hpp"
 

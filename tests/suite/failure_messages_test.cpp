@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "checks/failure.hpp"
-#include "checks/runner.hpp"
+#include <vesk/checks/failure.hpp>
+#include <vesk/checks/runner.hpp>
 #include "cli_parse.hpp"
 
 namespace {

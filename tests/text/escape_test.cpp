@@ -1,4 +1,4 @@
-#include "text/escape.hpp"
+#include <vesk/text/escape.hpp>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "text/utf8.hpp"
+#include <vesk/text/utf8.hpp>
 #include "text_test_support.hpp"
 
 namespace vesk::text {
@@ -197,7 +197,8 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 const std::filesystem::path kSourceDir = VESK_SOURCE_DIR;
-const std::filesystem::path kTablePath = kSourceDir / "platform/text/detail/printable_table.inc";
+const std::filesystem::path kTablePath =
+    kSourceDir / "platform/vesk/text/detail/printable_table.inc";
 const std::filesystem::path kUnicodeDir = "/usr/share/unicode";
 
 // The Unicode version named in the first line of a generated table, or in a UCD file header.
@@ -275,8 +276,8 @@ TEST(PrintableTable, RegeneratesByteForByte) {
     GTEST_SKIP() << "local data is Unicode " << fresh_version << ", the table is "
                  << committed_version();
   }
-  EXPECT_TRUE(fresh == read_file(kTablePath))
-      << "platform/text/detail/printable_table.inc is stale: run scripts/gen-printable-table.py";
+  EXPECT_TRUE(fresh == read_file(kTablePath)) << "platform/vesk/text/detail/printable_table.inc is "
+                                                 "stale: run scripts/gen-printable-table.py";
 }
 
 }  // namespace

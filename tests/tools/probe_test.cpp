@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli.hpp"
+#include <vesk/cli/cli.hpp>
 #include "process.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "args/detail/display.hpp"
+#include <vesk/args/detail/display.hpp>
 #include "gen/outputs.hpp"
 
 namespace vesk::gen {

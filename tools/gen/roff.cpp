@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "args/detail/display.hpp"
+#include <vesk/args/detail/display.hpp>
+#include <vesk/text/utf8.hpp>
 #include "gen/outputs.hpp"
-#include "text/utf8.hpp"
 
 namespace vesk::gen {
 

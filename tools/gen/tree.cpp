@@ -1,7 +1,7 @@
 #include "gen/tree.hpp"
 
-#include "args/detail/display.hpp"
-#include "args/help.hpp"
+#include <vesk/args/detail/display.hpp>
+#include <vesk/args/help.hpp>
 
 namespace vesk::gen {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "args/argument.hpp"
-#include "args/command.hpp"
-#include "args/detail/display.hpp"
+#include <vesk/args/argument.hpp>
+#include <vesk/args/command.hpp>
+#include <vesk/args/detail/display.hpp>
 
 namespace vesk::gen {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "args/args.hpp"
-#include "cli/cli.hpp"
-#include "cli/render.hpp"
+#include <vesk/args/args.hpp>
+#include <vesk/cli/cli.hpp>
+#include <vesk/cli/render.hpp>
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> words{"vesk"};

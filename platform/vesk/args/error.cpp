@@ -1,0 +1,280 @@
+#include <vesk/args/error.hpp>
+
+#include <vesk/args/detail/display.hpp>
+#include <vesk/args/detail/paint.hpp>
+#include <vesk/args/detail/suggest.hpp>
+#include <vesk/args/help.hpp>
+#include <vesk/text/escape.hpp>
+#include <vesk/text/utf8.hpp>
+
+namespace vesk::args {
+
+std::string_view to_string(ErrorKind kind) noexcept {
+  switch (kind) {
+    case ErrorKind::help_on_missing_arguments:
+      return "help_on_missing_arguments";
+    case ErrorKind::help_shown:
+      return "help_shown";
+    case ErrorKind::version_shown:
+      return "version_shown";
+    case ErrorKind::invalid_subcommand:
+      return "invalid_subcommand";
+    case ErrorKind::unknown_argument:
+      return "unknown_argument";
+    case ErrorKind::missing_required_argument:
+      return "missing_required_argument";
+    case ErrorKind::missing_subcommand:
+      return "missing_subcommand";
+    case ErrorKind::argument_conflict:
+      return "argument_conflict";
+    case ErrorKind::value_validation:
+      return "value_validation";
+    case ErrorKind::too_many_values:
+      return "too_many_values";
+    case ErrorKind::missing_value:
+      return "missing_value";
+    case ErrorKind::invalid_utf8:
+      return "invalid_utf8";
+    case ErrorKind::repeated_argument:
+      return "repeated_argument";
+  }
+  return "unknown";
+}
+
+Error Error::help(const Command& command, std::string path) {
+  return Error(ErrorKind::help_shown, Form::help).at(command, std::move(path));
+}
+
+Error Error::help_on_missing_arguments(const Command& command, std::string path) {
+  return Error(ErrorKind::help_on_missing_arguments, Form::help).at(command, std::move(path));
+}
+
+Error Error::version(const Command& command, std::string program) {
+  return Error(ErrorKind::version_shown, Form::version).at(command, std::move(program));
+}
+
+Error Error::unknown_argument(std::string word, bool value_tip, bool suggest) {
+  Error e(ErrorKind::unknown_argument, Form::unknown_argument, std::move(word));
+  e.value_tip_ = value_tip;
+  e.suggest_ = suggest;
+  return e;
+}
+
+Error Error::invalid_subcommand(std::string word) {
+  Error e(ErrorKind::invalid_subcommand, Form::invalid_subcommand, std::move(word));
+  e.suggest_ = true;
+  return e;
+}
+
+Error Error::missing_required(std::vector<std::string> arguments) {
+  Error e(ErrorKind::missing_required_argument, Form::missing_required);
+  e.list_ = std::move(arguments);
+  return e;
+}
+
+Error Error::missing_subcommand(std::vector<std::string> names) {
+  Error e(ErrorKind::missing_subcommand, Form::missing_subcommand);
+  e.list_ = std::move(names);
+  return e;
+}
+
+Error Error::conflict(std::string argument, std::string other) {
+  return {ErrorKind::argument_conflict, Form::conflict, std::move(argument), {}, std::move(other)};
+}
+
+Error Error::invalid_value(std::string argument, std::string value, std::string expected) {
+  return {ErrorKind::value_validation, Form::invalid_value, std::move(argument), std::move(value),
+          std::move(expected)};
+}
+
+Error Error::missing_value(std::string argument) {
+  return {ErrorKind::missing_value, Form::missing_value, std::move(argument)};
+}
+
+Error Error::unexpected_value(std::string argument, std::string value) {
+  return {ErrorKind::too_many_values, Form::unexpected_value, std::move(argument),
+          std::move(value)};
+}
+
+Error Error::invalid_utf8(std::string argument, std::string value) {
+  return {ErrorKind::invalid_utf8, Form::invalid_utf8, std::move(argument), std::move(value)};
+}
+
+Error Error::repeated(std::string argument) {
+  return {ErrorKind::repeated_argument, Form::repeated, std::move(argument)};
+}
+
+Error Error::no_subcommand() {
+  return {ErrorKind::missing_subcommand, Form::no_subcommand};
+}
+
+Error Error::unrecognized_subcommand(std::string name) {
+  return {ErrorKind::invalid_subcommand, Form::unrecognized_subcommand, std::move(name)};
+}
+
+Error Error::missing_argument(std::string id) {
+  return {ErrorKind::missing_required_argument, Form::missing_argument, std::move(id)};
+}
+
+Error Error::custom(ErrorKind kind, std::string reason) {
+  return {kind, Form::custom, {}, {}, std::move(reason)};
+}
+
+Error Error::at(const Command& command, std::string path) && {
+  context_.emplace(Context{command, std::move(path)});
+  return std::move(*this);
+}
+
+namespace {
+
+// `--name` of the declared option nearest to `name` (help and version included); empty when
+// none is near.
+std::string similar_option(const Command& cmd, std::string_view name) {
+  detail::Nearest nearest(name);
+  for (const Arg& a : cmd.args()) nearest.offer(a.long_name());
+  nearest.offer(detail::help_option.long_name());
+  if (!cmd.version().empty()) nearest.offer(detail::version_option.long_name());
+  return nearest.best().empty() ? std::string() : "--" + std::string(nearest.best());
+}
+
+// The visible subcommand nearest to `word`, the help subcommand included; never a hidden one
+// or an alias. Empty when none is near.
+std::string similar_subcommand(const Command& cmd, std::string_view word) {
+  if (cmd.subcommands().empty()) return {};
+  detail::Nearest nearest(word);
+  for (const Command& sub : cmd.subcommands())
+    if (!sub.is_hidden()) nearest.offer(sub.name());
+  if (detail::offers_help_command(cmd)) nearest.offer(detail::help_command.name());
+  return std::string(nearest.best());
+}
+
+// The start of a tip after the reason: `tip:` on a line of its own, set off by a blank line.
+std::string tip(const Style& style) {
+  std::string out = "\n\n  ";
+  detail::paint(out, "tip:", detail::Paint::tip, style);
+  out += ' ';
+  return out;
+}
+
+// A word as messages quote it: in single quotes, bytes that are not UTF-8 as U+FFFD.
+std::string quote(std::string_view word) {
+  std::string out = "'";
+  out += text::lossy(word);
+  out += '\'';
+  return out;
+}
+
+}  // namespace
+
+std::string Error::reason() const {
+  return reason(Style{});
+}
+
+// All the wording of the parser's refusals.
+std::string Error::reason(const Style& style) const {
+  switch (form_) {
+    case Form::help:
+    case Form::version:
+      return message(style);
+    case Form::unknown_argument: {
+      std::string text = "unexpected argument " + quote(subject_) + " found";
+      const std::string similar = suggest_ && context_ && subject_.starts_with("--")
+                                      ? similar_option(context_->command, subject_.substr(2))
+                                      : std::string();
+      if (!similar.empty())
+        text += tip(style) + "a similar argument exists: '" + similar + "'";
+      else if (value_tip_)
+        text += tip(style) + "to pass " + quote(subject_) + " as a value, use '-- " +
+                text::lossy(subject_) + "'";
+      return text;
+    }
+    case Form::invalid_subcommand: {
+      std::string text = "unrecognized subcommand " + quote(subject_);
+      const std::string similar =
+          suggest_ && context_ ? similar_subcommand(context_->command, subject_) : std::string();
+      if (!similar.empty()) text += tip(style) + "a similar subcommand exists: '" + similar + "'";
+      return text;
+    }
+    case Form::missing_required: {
+      std::string text = "the following required arguments were not provided:";
+      for (const std::string& argument : list_) text += "\n  " + argument;
+      return text;
+    }
+    case Form::missing_subcommand: {
+      std::string text = "'";
+      text += path();
+      text += "' requires a subcommand but one was not provided";
+      if (!list_.empty()) {
+        text += "\n  [subcommands: ";
+        for (const std::string& name : list_) text += name + ", ";
+        text += "help]";
+      }
+      return text;
+    }
+    case Form::conflict:
+      return "the argument '" + subject_ + "' cannot be used with '" + detail_ + "'";
+    case Form::invalid_value:
+      return "invalid value " + quote(value_) + " for '" + subject_ + "': expected " + detail_;
+    case Form::missing_value:
+      return "a value is required for '" + subject_ + "' but none was supplied";
+    case Form::unexpected_value:
+      return "unexpected value " + quote(value_) + " for '" + subject_ +
+             "' found; no more were expected";
+    case Form::invalid_utf8:
+      return "invalid UTF-8 was detected in the value " + quote(value_) + " for '" + subject_ + "'";
+    case Form::repeated:
+      return "the argument '" + subject_ + "' cannot be used multiple times";
+    case Form::no_subcommand:
+      return "a subcommand is required but one was not provided";
+    case Form::unrecognized_subcommand:
+      return "the subcommand '" + subject_ + "' wasn't recognized";
+    case Form::missing_argument:
+      return "the following required argument was not provided: " + subject_;
+    case Form::custom:
+      return detail_;
+  }
+  return detail_;
+}
+
+std::string Error::message(const Style& style) const {
+  switch (form_) {
+    case Form::help:
+      return context_ ? render_help(context_->command, context_->path, style) : std::string();
+    case Form::version:
+      return context_ ? context_->path + " " + std::string(context_->command.version()) + "\n"
+                      : std::string();
+    case Form::custom:
+      // A text to show, like help, or a mistake in the caller's words.
+      if (is_informational() || kind_ == ErrorKind::help_on_missing_arguments) return detail_;
+      return layout(style);
+    default:
+      return layout(style);
+  }
+}
+
+std::string Error::layout(const Style& style) const {
+  std::string out;
+  detail::paint(out, "error:", detail::Paint::error, style);
+  out += ' ';
+  out += reason(style);
+  out += '\n';
+  if (context_) {
+    out += '\n';
+    out += render_usage(context_->command, context_->path, style);
+    out += "\n\nFor more information, try '";
+    detail::paint(out, "--help", detail::Paint::literal, style);
+    out += "'.\n";
+  }
+  return out;
+}
+
+std::string Error::debug_string() const {
+  std::string out = "Error { kind: ";
+  out += to_string(kind_);
+  out += ", message: ";
+  text::append_quoted(out, message());
+  out += " }";
+  return out;
+}
+
+}  // namespace vesk::args

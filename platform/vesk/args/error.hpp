@@ -1,0 +1,142 @@
+#pragma once
+// Parse errors: a kind with a stable name, the pieces that describe what went wrong, and one
+// renderer that turns them into the message a user reads.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vesk/args/command.hpp>
+#include <vesk/args/style.hpp>
+
+namespace vesk::args {
+
+/// Every way a parse can end without matches. Help and version requests are kinds of their
+/// own: they are not the user's mistake, and their message is the text to show.
+enum class ErrorKind : std::uint8_t {
+  help_on_missing_arguments,  ///< nothing followed a command that shows help then
+  help_shown,                 ///< `-h`, `--help` or the `help` subcommand
+  version_shown,              ///< `-V` or `--version`
+  invalid_subcommand,         ///< a word naming no subcommand where one was expected
+  unknown_argument,           ///< an option or a word the command does not declare
+  missing_required_argument,  ///< a required argument (or required group) was not given
+  missing_subcommand,         ///< a subcommand is required and none was given
+  argument_conflict,          ///< two arguments that exclude each other were both given
+  value_validation,           ///< a value that does not convert to the argument's kind
+  too_many_values,            ///< a value given to a flag (`--all=x`)
+  missing_value,              ///< a value option with nothing after it
+  invalid_utf8,               ///< a text value that is not valid UTF-8
+  repeated_argument,          ///< a single-value argument given more than once
+};
+
+/// The stable snake_case name of a kind ("missing_required_argument").
+std::string_view to_string(ErrorKind kind) noexcept;
+
+/// A parse error. It keeps what went wrong as pieces (the argument as help shows it, the
+/// value, what was expected, the command it was met at) and renders its message on request,
+/// in one place. Arguments are named as help shows them (`--period <PERIOD>`, `<ID>`).
+class Error {
+ public:
+  // Requests rather than mistakes: the message is the text to show.
+  static Error help(const Command& command, std::string path);
+  static Error help_on_missing_arguments(const Command& command, std::string path);
+  static Error version(const Command& command, std::string program);
+
+  // Refusals met while matching.
+  /// Its message suggests the nearest option of the command it was met at, when `suggest` and
+  /// one is near; else, with `value_tip`, says how to pass the word as a value.
+  static Error unknown_argument(std::string word, bool value_tip = false, bool suggest = true);
+  /// Its message suggests the nearest visible subcommand of the command it was met at.
+  static Error invalid_subcommand(std::string word);
+  static Error missing_required(std::vector<std::string> arguments);
+  /// `names`: the visible subcommands, for the message to list.
+  static Error missing_subcommand(std::vector<std::string> names);
+  static Error conflict(std::string argument, std::string other);
+  static Error invalid_value(std::string argument, std::string value, std::string expected);
+  static Error missing_value(std::string argument);
+  static Error unexpected_value(std::string argument, std::string value);
+  static Error invalid_utf8(std::string argument, std::string value);
+  static Error repeated(std::string argument);
+
+  // Refusals met while turning matches into records. `id` is the argument's id.
+  static Error no_subcommand();
+  static Error unrecognized_subcommand(std::string name);
+  static Error missing_argument(std::string id);
+
+  /// Any kind, with a reason of the caller's own words.
+  static Error custom(ErrorKind kind, std::string reason);
+
+  /// The error as met at `command`, invoked as `path` ("vesk live"): its message shows that
+  /// command's usage. Replaces any command it was met at before.
+  Error at(const Command& command, std::string path) &&;
+
+  ErrorKind kind() const noexcept { return kind_; }
+  /// The message to show: for help and version the text itself; otherwise `error: `, the
+  /// reason, and when the command is known its usage and a pointer to `--help`.
+  std::string message(const Style& style = {}) const;
+  /// What went wrong, in one sentence (and any tip): the message without its layout.
+  std::string reason() const;
+  std::string reason(const Style& style) const;
+  /// The path of the command the error was met at; empty when unknown.
+  std::string_view path() const noexcept { return context_ ? context_->path : std::string_view{}; }
+  /// 0 for help and version (the user asked for them), 2 for every mistake.
+  int exit_code() const noexcept { return is_informational() ? 0 : 2; }
+  /// True for help and version, whose message belongs on standard output.
+  bool is_informational() const noexcept {
+    return kind_ == ErrorKind::help_shown || kind_ == ErrorKind::version_shown;
+  }
+
+  /// One line for diagnostics: `Error { kind: unknown_argument, message: "error: ..." }`.
+  std::string debug_string() const;
+
+ private:
+  // Which sentence the pieces make.
+  enum class Form : std::uint8_t {
+    help,
+    version,
+    unknown_argument,
+    invalid_subcommand,
+    missing_required,
+    missing_subcommand,
+    conflict,
+    invalid_value,
+    missing_value,
+    unexpected_value,
+    invalid_utf8,
+    repeated,
+    no_subcommand,
+    unrecognized_subcommand,
+    missing_argument,
+    custom,
+  };
+
+  struct Context {
+    Command command;
+    std::string path;
+  };
+
+  Error(ErrorKind kind, Form form) noexcept : kind_(kind), form_(form) {}
+  Error(ErrorKind kind, Form form, std::string subject, std::string value = {},
+        std::string detail = {})
+      : kind_(kind),
+        form_(form),
+        subject_(std::move(subject)),
+        value_(std::move(value)),
+        detail_(std::move(detail)) {}
+
+  std::string layout(const Style& style) const;
+
+  ErrorKind kind_;
+  Form form_;
+  bool value_tip_ = false;
+  bool suggest_ = false;
+  std::string subject_;  // the argument, word or name concerned
+  std::string value_;    // the value given
+  std::string detail_;   // what was expected, the other argument, or the reason itself
+  std::vector<std::string> list_;
+  std::optional<Context> context_;
+};
+
+}  // namespace vesk::args

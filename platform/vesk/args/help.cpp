@@ -1,0 +1,250 @@
+#include <vesk/args/help.hpp>
+
+#include <algorithm>
+#include <vector>
+
+#include <vesk/args/detail/display.hpp>
+#include <vesk/args/detail/paint.hpp>
+
+namespace vesk::args {
+
+namespace detail {
+
+std::string value_name(const Arg& arg) {
+  if (!arg.value_name().empty()) return std::string(arg.value_name());
+  if (!arg.choices().empty()) {
+    std::string joined;
+    for (std::string_view choice : arg.choices()) {
+      if (!joined.empty()) joined += '|';
+      joined += choice;
+    }
+    return joined;
+  }
+  std::string name(arg.id());
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+std::string display(const Arg& arg) {
+  std::string name = value_name(arg);
+  if (arg.is_positional()) {
+    std::string out = arg.is_required() ? "<" + name + ">" : "[" + name + "]";
+    if (arg.is_multiple()) out += "...";
+    return out;
+  }
+  std::string out = arg.long_name().empty() ? std::string{'-', arg.short_name()}
+                                            : "--" + std::string(arg.long_name());
+  if (!arg.is_flag()) out += " <" + name + ">";
+  return out;
+}
+
+std::string expected(const Arg& arg) {
+  const auto choices = arg.choices();
+  if (!choices.empty()) {
+    std::string out;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+      if (i != 0) out += i + 1 == choices.size() ? " or " : ", ";
+      out += choices[i];
+    }
+    return out;
+  }
+  return "a whole number from " + std::to_string(arg.min()) + " to " + std::to_string(arg.max());
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr std::size_t kMinTextWidth = 30;  // below this, descriptions go on their own lines
+constexpr std::size_t kNextLineIndent = 10;
+
+bool is_continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Columns a UTF-8 text takes, counting each code point as one.
+std::size_t columns(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return !is_continuation(c); }));
+}
+
+// Appends `text` word-wrapped to `width` columns; continuation lines start with `indent`
+// blanks. The first line continues whatever the output holds already. One pass: each word's
+// end and width are found together.
+void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
+                    std::size_t width) {
+  std::size_t used = 0;
+  bool first_word = true;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    const char* const start = p;
+    std::size_t len = 0;
+    for (; p != end && *p != ' '; ++p) len += is_continuation(*p) ? 0 : 1;
+    if (!first_word && used + 1 + len > width) {
+      out += '\n';
+      out.append(indent, ' ');
+      used = 0;
+    } else if (!first_word) {
+      out += ' ';
+      ++used;
+    }
+    out.append(start, static_cast<std::size_t>(p - start));
+    used += len;
+    first_word = false;
+  }
+}
+
+// One line of a section: what is typed (possibly styled) and its visible width, then the text.
+struct Row {
+  std::string spec;
+  std::size_t spec_width = 0;
+  std::string text;
+};
+
+// Builds a styled spec while counting its visible columns.
+class Spec {
+ public:
+  explicit Spec(const Style& style) : style_(style) {}
+  Spec& add(std::string_view text, detail::Paint how) {
+    detail::paint(text_, text, how, style_);
+    width_ += columns(text);
+    return *this;
+  }
+  Row row(std::string text) { return {std::move(text_), width_, std::move(text)}; }
+
+ private:
+  const Style& style_;
+  std::string text_;
+  std::size_t width_ = 0;
+};
+
+void append_section(std::string& out, std::string_view title, const std::vector<Row>& rows,
+                    const Style& style) {
+  if (rows.empty()) return;
+  const std::size_t width = style.width;
+  std::size_t spec_width = 0;
+  for (const Row& r : rows) spec_width = std::max(spec_width, r.spec_width);
+  const std::size_t text_col = 2 + spec_width + 2;
+  const bool next_line = width < text_col + kMinTextWidth;
+  out += '\n';
+  detail::paint(out, std::string(title) + ":", detail::Paint::heading, style);
+  out += '\n';
+  for (const Row& r : rows) {
+    out += "  ";
+    out += r.spec;
+    if (!r.text.empty()) {
+      if (next_line) {
+        out += '\n';
+        out.append(kNextLineIndent, ' ');
+        append_wrapped(out, r.text, kNextLineIndent,
+                       width > kNextLineIndent + 1 ? width - kNextLineIndent : 1);
+      } else {
+        out.append(text_col - 2 - r.spec_width, ' ');
+        append_wrapped(out, r.text, text_col, width - text_col);
+      }
+    }
+    out += '\n';
+  }
+}
+
+std::string describe(const Arg& arg) {
+  std::string text(arg.help());
+  if (arg.has_default() && !arg.is_flag()) {
+    if (!text.empty()) text += ' ';
+    text += "[default: ";
+    text += arg.default_value();
+    text += ']';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string render_usage(const Command& command, std::string_view path, const Style& style) {
+  using detail::Paint;
+  std::string out;
+  detail::paint(out, "Usage:", Paint::heading, style);
+  out += ' ';
+  detail::paint(out, path, Paint::literal, style);
+  const auto args = command.args();
+  if (std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.is_positional(); })) {
+    out += ' ';
+    detail::paint(out, "[OPTIONS]", Paint::placeholder, style);
+  }
+  for (const Arg& a : args) {
+    if (!a.is_positional()) continue;
+    out += ' ';
+    detail::paint(out, detail::display(a), Paint::placeholder, style);
+  }
+  if (!command.subcommands().empty()) {
+    out += ' ';
+    detail::paint(out, command.is_subcommand_required() ? "<COMMAND>" : "[COMMAND]",
+                  Paint::placeholder, style);
+  }
+  return out;
+}
+
+std::string render_help(const Command& command, std::string_view path, const Style& style) {
+  using detail::Paint;
+  std::string out;
+  // A rough upper bound of a help page, so the text is not copied as it grows.
+  out.reserve(512 + 160 * (command.args().size() + command.subcommands().size()));
+  const std::string_view about = detail::full_about(command);
+  if (!about.empty()) {
+    append_wrapped(out, about, 0, style.width);
+    out += "\n\n";
+  }
+  out += render_usage(command, path, style);
+  out += '\n';
+
+  if (!command.subcommands().empty()) {
+    std::vector<Row> rows;
+    for (const Command& sub : command.subcommands())
+      if (!sub.is_hidden())
+        rows.push_back(Spec(style).add(sub.name(), Paint::literal).row(std::string(sub.about())));
+    if (detail::offers_help_command(command))
+      rows.push_back(Spec(style)
+                         .add(detail::help_command.name(), Paint::literal)
+                         .row(std::string(detail::help_command.about())));
+    append_section(out, "Commands", rows, style);
+  }
+
+  const auto option_row = [&style](const Arg& a) {
+    Spec spec(style);
+    if (a.short_name() != '\0') spec.add(std::string{'-', a.short_name()}, Paint::literal);
+    if (!a.long_name().empty()) {
+      spec.add(a.short_name() != '\0' ? ", " : "    ", Paint::plain);
+      spec.add("--" + std::string(a.long_name()), Paint::literal);
+    }
+    if (!a.is_flag()) {
+      spec.add(" ", Paint::plain);
+      std::string placeholder = "<";
+      placeholder += detail::value_name(a);
+      placeholder += '>';
+      spec.add(placeholder, Paint::placeholder);
+    }
+    return spec.row(describe(a));
+  };
+  std::vector<Row> positionals;
+  std::vector<Row> options;
+  for (const Arg& a : command.args()) {
+    if (a.is_positional())
+      positionals.push_back(
+          Spec(style).add(detail::display(a), Paint::placeholder).row(describe(a)));
+    else
+      options.push_back(option_row(a));
+  }
+  options.push_back(option_row(detail::help_option));
+  if (!command.version().empty()) options.push_back(option_row(detail::version_option));
+  append_section(out, "Arguments", positionals, style);
+  append_section(out, "Options", options, style);
+  return out;
+}
+
+}  // namespace vesk::args

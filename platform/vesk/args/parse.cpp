@@ -1,0 +1,447 @@
+#include <vesk/args/parse.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <vesk/args/detail/display.hpp>
+#include <vesk/args/detail/number.hpp>
+#include <vesk/text/utf8.hpp>
+
+namespace vesk::args {
+
+std::string_view program_name(std::string_view argv0, std::string_view fallback) noexcept {
+  std::size_t start = argv0.size();
+  while (start > 0 && argv0[start - 1] != '/') --start;
+  const std::string_view name = argv0.substr(start);
+  return name.empty() ? fallback : name;
+}
+
+namespace detail {
+
+namespace {
+
+// A text value must be UTF-8; most are short and ASCII, which is checked here, eight bytes at
+// a time.
+bool is_text(std::string_view value) noexcept {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= value.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, value.data() + i, 8);
+    any |= chunk;
+  }
+  if (i + 4 <= value.size()) {
+    std::uint32_t chunk;
+    std::memcpy(&chunk, value.data() + i, 4);
+    any |= chunk;
+    i += 4;
+  }
+  for (; i < value.size(); ++i) any |= static_cast<unsigned char>(value[i]);
+  return (any & 0x8080808080808080U) == 0 || text::is_valid_utf8(value);
+}
+
+}  // namespace
+
+/// One walk over the argument vector. Each command reads the words after its name until a
+/// word names one of its subcommands, which then reads all the words after it. The values of
+/// every command go into one buffer, a command's own values side by side.
+class Matcher {
+ public:
+  Matcher(std::span<const std::string_view> words, std::string_view argv0)
+      : words_(words), argv0_(argv0) {}
+
+  Result<Matches> run(const Command& root);
+
+ private:
+  // Each step returns false when the parse ends there, with `error_` saying why.
+  using Entry = Matches::Entry;
+
+  // The command whose words are being read.
+  struct Level {
+    const Command* cmd;
+    std::size_t positional = 0;  // index into cmd->args() of the next positional slot
+    bool options_done = false;   // after `--`
+    bool trailing = false;       // a trailing list has begun: every word is a value
+    std::uint64_t given = 0;     // bit a: argument a was given (arguments past 64 are scanned)
+  };
+
+  // How the current command is invoked: the program, then each subcommand's name.
+  std::string path() const {
+    std::string out(bin());
+    for (std::size_t i = 1; i < store_.levels.size(); ++i) {
+      out += ' ';
+      out += store_.levels[i].command->name();
+    }
+    return out;
+  }
+
+  // Ends the parse with `error`, met at the current command.
+  bool fail(Error error) {
+    error_.emplace(std::move(error).at(*store_.levels.back().command, path()));
+    return false;
+  }
+  // Ends the parse with a request (help, version) or an error placed already.
+  bool end(Error error) {
+    error_.emplace(std::move(error));
+    return false;
+  }
+
+  bool given(const Level& level, std::size_t arg) const noexcept {
+    if (arg < 64) return (level.given >> arg & 1U) != 0;
+    for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e)
+      if (store_.entries[e].arg == arg) return true;
+    return false;
+  }
+
+  // Ends the parse with the current command's help, or its version when `version`.
+  bool shown(const Level& level, bool version) {
+    return end(version ? Error::version(*level.cmd, std::string(bin()))
+                       : Error::help(*level.cmd, path()));
+  }
+
+  bool long_option(Level& level, std::size_t& i);
+  bool short_options(Level& level, std::size_t& i);
+  bool store(Level& level, const Arg& arg, std::string_view value);
+  // Stores the element after the option word as its value, whatever it looks like.
+  bool store_next(Level& level, const Arg& arg, std::size_t& i) {
+    if (i + 1 >= words_.size()) return fail(Error::missing_value(display(arg)));
+    const std::string_view value = words_[i + 1];
+    i += 2;
+    return store(level, arg, value);
+  }
+  bool finish(Level& level);
+  bool help_subcommand(std::size_t i);
+  bool unknown(const Level& level, std::string_view word);
+
+  // The positional slot the next plain word fills: a list keeps its slot once reached.
+  static const Arg* next_positional(const Level& level) noexcept {
+    const auto args = level.cmd->args();
+    for (std::size_t a = level.positional; a < args.size(); ++a)
+      if (args[a].is_positional()) return &args[a];
+    return nullptr;
+  }
+
+  static const Arg* find_long(const Command& cmd, std::string_view name) noexcept {
+    for (const Arg& a : cmd.args())
+      if (!a.long_name().empty() && a.long_name() == name) return &a;
+    return nullptr;
+  }
+
+  static const Arg* find_short(const Command& cmd, char c) noexcept {
+    for (const Arg& a : cmd.args())
+      if (a.short_name() != '\0' && a.short_name() == c) return &a;
+    return nullptr;
+  }
+
+  // The position of `value` among the argument's allowed values; their count if it is none.
+  static std::size_t choice_index(const Arg& arg, std::string_view value) noexcept {
+    const auto choices = arg.choices();
+    std::size_t i = 0;
+    while (i < choices.size() && choices[i] != value) ++i;
+    return i;
+  }
+
+  static std::uint32_t index_in(const Command& cmd, const Arg& arg) noexcept {
+    return static_cast<std::uint32_t>(&arg - cmd.args().data());
+  }
+
+  std::span<const std::string_view> words_;
+  // The program as usage lines name it; worked out only when a message needs it.
+  std::string_view bin() const noexcept {
+    return program_name(argv0_, store_.levels[0].command->name());
+  }
+
+  std::string_view argv0_;
+  Matches::Store store_;
+  std::optional<Error> error_;
+};
+
+Result<Matches> Matcher::run(const Command& root) {
+  store_.levels.push_back({.command = &root});
+  Level level{&root};
+  std::size_t i = 0;
+  // Tested before any other rule, so that a bare command shows its help.
+  if (root.is_arg_required_else_help() && words_.empty())
+    return Error::help_on_missing_arguments(root, path());
+
+  const auto step = [&]() -> bool {
+    const std::string_view word = words_[i];
+    const Command& cmd = *level.cmd;
+    if (!level.trailing && !level.options_done) {
+      if (word == "--") {
+        // At a command that takes only subcommands, nothing could follow it.
+        if (!cmd.subcommands().empty() && next_positional(level) == nullptr)
+          return unknown(level, word);
+        level.options_done = true;
+        ++i;
+        return true;
+      }
+      if (word.size() > 2 && word.starts_with("--")) return long_option(level, i);
+      if (word.size() > 1 && word[0] == '-') return short_options(level, i);
+      if (!cmd.subcommands().empty()) {
+        if (const Command* sub = cmd.find_subcommand(word)) {
+          // The parent has read all its words: settle it, then read on as the subcommand.
+          store_.levels.back().chosen = sub;
+          if (!finish(level)) return false;
+          store_.levels.push_back({.command = sub, .begin = store_.entries.size()});
+          level = Level{sub};
+          ++i;
+          if (sub->is_arg_required_else_help() && i == words_.size())
+            return end(Error::help_on_missing_arguments(*sub, path()));
+          return true;
+        }
+        if (word == help_command.name()) return help_subcommand(i + 1);
+      }
+    }
+    if (const Arg* slot = next_positional(level)) {
+      if (!store(level, *slot, word)) return false;
+      level.trailing = slot->is_trailing();
+      level.positional = index_in(cmd, *slot) + (slot->is_multiple() ? 0 : 1);
+      ++i;
+      return true;
+    }
+    // A first word that begins with a hyphen is no subcommand name but an unknown option.
+    if (!cmd.subcommands().empty() && !level.options_done && !word.starts_with('-'))
+      return fail(Error::invalid_subcommand(std::string(word)));
+    return unknown(level, word);
+  };
+  while (i < words_.size())
+    if (!step()) return std::move(*error_);
+  if (!finish(level)) return std::move(*error_);
+  return std::move(store_);
+}
+
+bool Matcher::unknown(const Level& level, std::string_view word) {
+  // A word that looks like an option may be meant as a value; say how to pass it. After `--`
+  // the word was no option, so no option is suggested for it.
+  const bool value_tip =
+      word.size() > 1 && word[0] == '-' && !level.options_done && next_positional(level) != nullptr;
+  return fail(Error::unknown_argument(std::string(word), value_tip, !level.options_done));
+}
+
+bool Matcher::long_option(Level& level, std::size_t& i) {
+  const std::string_view body = words_[i].substr(2);
+  const std::size_t eq = body.find('=');
+  const std::string_view name = body.substr(0, eq);
+  const std::optional<std::string_view> inline_value =
+      eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
+
+  // Help and version are flags like any other: a value given to them is refused.
+  if (is_builtin_long(*level.cmd, name)) {
+    if (inline_value)
+      return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
+    return shown(level, name == version_option.long_name());
+  }
+
+  const Arg* arg = find_long(*level.cmd, name);
+  if (arg == nullptr)
+    return unknown(level,
+                   words_[i].substr(0, eq == std::string_view::npos ? words_[i].size() : eq + 2));
+  if (arg->is_flag()) {
+    if (inline_value)
+      return fail(Error::unexpected_value(display(*arg), std::string(*inline_value)));
+    ++i;
+    return store(level, *arg, {});
+  }
+  if (inline_value) {
+    ++i;
+    return store(level, *arg, *inline_value);
+  }
+  return store_next(level, *arg, i);
+}
+
+bool Matcher::short_options(Level& level, std::size_t& i) {
+  const std::string_view word = words_[i];
+  for (std::size_t j = 1; j < word.size(); ++j) {
+    const char c = word[j];
+    if (is_builtin_short(*level.cmd, c)) {
+      if (j + 1 < word.size() && word[j + 1] == '=')
+        return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
+      return shown(level, c == version_option.short_name());
+    }
+    const Arg* arg = find_short(*level.cmd, c);
+    if (arg == nullptr) {
+      // Name the whole character, which may take several bytes.
+      const std::size_t len = text::decode_one(word.substr(j)).length;
+      std::string option = "-";
+      option += word.substr(j, len);
+      return unknown(level, option);
+    }
+    if (arg->is_flag()) {
+      if (j + 1 < word.size() && word[j + 1] == '=')
+        return fail(Error::unexpected_value(display(*arg), std::string(word.substr(j + 2))));
+      if (!store(level, *arg, {})) return false;
+      continue;
+    }
+    // A value option takes the rest of the word (`-mvalue`, `-m=value`) or the next element.
+    if (j + 1 < word.size()) {
+      std::string_view value = word.substr(j + 1);
+      if (value.front() == '=') value.remove_prefix(1);
+      ++i;
+      return store(level, *arg, value);
+    }
+    return store_next(level, *arg, i);
+  }
+  ++i;
+  return true;
+}
+
+bool Matcher::store(Level& level, const Arg& arg, std::string_view value) {
+  const std::uint32_t index = index_in(*level.cmd, arg);
+  if (!arg.is_multiple() && given(level, index)) return fail(Error::repeated(display(arg)));
+  Entry entry{.value = {.text = value}, .arg = index};
+  switch (arg.kind()) {
+    case ValueKind::flag:
+      entry.value.number = 1;
+      break;
+    case ValueKind::text:
+      if (!arg.choices().empty()) {
+        entry.value.number = choice_index(arg, value);
+        if (entry.value.number == arg.choices().size())
+          return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
+      } else if (!is_text(value)) {
+        return fail(Error::invalid_utf8(display(arg), std::string(value)));
+      }
+      break;
+    case ValueKind::path:
+      break;
+    case ValueKind::u64:
+    case ValueKind::u32: {
+      const auto number = detail::read_unsigned(value, arg.max());
+      if (!number || *number < arg.min())
+        return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
+      entry.value.number = *number;
+      break;
+    }
+  }
+  store_.entries.push_back(entry);
+  if (index < 64) level.given |= std::uint64_t{1} << index;
+  return true;
+}
+
+bool Matcher::finish(Level& level) {
+  const Command& cmd = *level.cmd;
+  const auto args = cmd.args();
+
+  // Conflicts, in both directions: named in the order they were given.
+  for (std::uint32_t a = 0; cmd.has_conflicts() && a < args.size(); ++a) {
+    if (args[a].conflict().empty() || !given(level, a)) continue;
+    const Arg* other = cmd.find_arg(args[a].conflict());
+    if (other == nullptr) continue;
+    const std::uint32_t b = index_in(cmd, *other);
+    if (!given(level, b)) continue;
+    std::uint32_t first = a, second = b;
+    for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e) {
+      if (store_.entries[e].arg == a || store_.entries[e].arg == b) {
+        first = store_.entries[e].arg;
+        second = first == a ? b : a;
+        break;
+      }
+    }
+    return fail(Error::conflict(display(args[first]), display(args[second])));
+  }
+
+  for (const Group& group : cmd.has_group_rules() ? cmd.groups() : std::span<const Group>{}) {
+    if (group.is_multiple() && !group.is_required()) continue;  // a group that only names
+    const Arg* present[2] = {nullptr, nullptr};
+    std::size_t count = 0;
+    for (std::string_view id : group.members())
+      if (const Arg* member = cmd.find_arg(id);
+          member != nullptr && given(level, index_in(cmd, *member))) {
+        if (count < 2) present[count] = member;
+        ++count;
+      }
+    if (!group.is_multiple() && count > 1)
+      return fail(Error::conflict(display(*present[0]), display(*present[1])));
+    if (group.is_required() && count == 0) {
+      std::vector<std::string> members;
+      for (std::string_view id : group.members())
+        if (const Arg* member = cmd.find_arg(id)) members.push_back(display(*member));
+      return fail(Error::missing_required(std::move(members)));
+    }
+  }
+
+  // The required arguments not given; past the 64th, each is looked at.
+  const std::uint64_t given_mask = level.given;
+  if ((cmd.required_args() & ~given_mask) != 0 || cmd.has_many_args()) {
+    std::vector<std::string> missing;
+    for (std::uint32_t a = 0; a < args.size(); ++a)
+      if (args[a].is_required() && !given(level, a)) missing.push_back(display(args[a]));
+    if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+  }
+
+  if (cmd.is_subcommand_required() && store_.levels.back().chosen == nullptr) {
+    std::vector<std::string> names;
+    for (const Command& sub : cmd.subcommands())
+      if (!sub.is_hidden()) names.emplace_back(sub.name());
+    return fail(Error::missing_subcommand(std::move(names)));
+  }
+
+  // Defaults stand in as if given; flags not given read false. A declaration's defaults are
+  // checked when it is compiled, so they are taken as they are.
+  const auto fall_back = [&](std::uint32_t a) {
+    const Arg& arg = args[a];
+    Entry entry{
+        .value = {.text = arg.default_value()}, .arg = a, .source = ValueSource::default_value};
+    if (arg.is_number()) entry.value.number = arg.default_number();
+    if (!arg.choices().empty()) entry.value.number = choice_index(arg, arg.default_value());
+    store_.entries.push_back(entry);
+  };
+  for (std::uint64_t left = cmd.fallback_args() & ~given_mask; left != 0; left &= left - 1)
+    fall_back(static_cast<std::uint32_t>(std::countr_zero(left)));
+  for (std::uint32_t a = 64; cmd.has_many_args() && a < args.size(); ++a)
+    if ((args[a].is_flag() || args[a].has_default()) && !given(level, a)) fall_back(a);
+  return true;
+}
+
+// `help` followed by a path of subcommand names. It ends at a command with no subcommands;
+// `help` itself names the help command, which takes no subcommands either.
+bool Matcher::help_subcommand(std::size_t i) {
+  const std::string help_path = path() + " " + std::string(help_command.name());
+  const Command* target = store_.levels.back().command;
+  std::string target_path = path();
+  bool of_help = false;
+  bool names_only = false;  // after `--`
+  for (; i < words_.size(); ++i) {
+    const std::string_view word = words_[i];
+    if (!names_only && word.size() > 1 && word[0] == '-') {
+      // The help command's own options.
+      if (word == "-h" || word == "--help") return end(Error::help(help_command, help_path));
+      if (word == "--") {
+        names_only = true;
+        continue;
+      }
+      return end(Error::unknown_argument(std::string(word)).at(help_command, help_path));
+    }
+    if (of_help)
+      return end(Error::invalid_subcommand(std::string(word)).at(help_command, target_path));
+    if (target->subcommands().empty())
+      return end(Error::invalid_subcommand(std::string(word)).at(*target, target_path));
+    const Command* sub = target->find_subcommand(word);
+    if (sub == nullptr && word == help_command.name()) {
+      of_help = true;
+      target_path += " ";
+      target_path += word;
+      continue;
+    }
+    if (sub == nullptr)
+      return end(Error::invalid_subcommand(std::string(word)).at(*target, target_path));
+    target = sub;
+    target_path += " ";
+    target_path += sub->name();
+  }
+  return end(of_help ? Error::help(help_command, target_path) : Error::help(*target, target_path));
+}
+
+}  // namespace detail
+
+Result<Matches> parse(const Command& root, std::span<const std::string_view> argv) {
+  detail::Matcher matcher(argv.empty() ? argv : argv.subspan(1),
+                          argv.empty() ? std::string_view{} : argv[0]);
+  return matcher.run(root);
+}
+
+}  // namespace vesk::args

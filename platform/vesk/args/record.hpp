@@ -1,0 +1,707 @@
+#pragma once
+// Records bound to declarations. A record type is declared once, as a row per member that
+// binds the member to its argument; the command declaration, the conversion from matches and
+// the rendering all follow from those rows.
+//
+//   struct Send { std::string target; std::optional<std::string> from; bool deferred = false; };
+//
+//   inline constexpr auto send =
+//       args::record<Send>("send")
+//           .about("Send a message")
+//           .fields(args::positional(&Send::target, "target"),
+//                   args::positional(&Send::from, "from"),
+//                   args::option(&Send::deferred, "deferred").help("Spool only"));
+//
+// The member's type alone decides what kind of argument it is (`FieldType`): `std::string`
+// and the integers are required unless defaulted, `std::optional<T>` may be absent, `bool` is
+// a flag, `std::vector<T>` a list, an enum with `choices_of` a choice among names. A member
+// that holds a set of records (`args::subcommands`) makes the record's command take those
+// records as subcommands. A set is a struct holding `std::variant<Records...> value`, and its
+// table (`args::Table`) names one declared record per alternative, in order.
+//
+// Schemas, and the tables that list them, must be variables with static storage (`inline
+// constexpr` at namespace scope): the declarations hold views into them.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <vesk/args/argument.hpp>
+#include <vesk/args/command.hpp>
+#include <vesk/args/error.hpp>
+#include <vesk/args/group.hpp>
+#include <vesk/args/matches.hpp>
+#include <vesk/args/parse.hpp>
+#include <vesk/args/render.hpp>
+#include <vesk/args/result.hpp>
+#include <vesk/args/value.hpp>
+
+namespace vesk::args {
+
+// ---------------------------------------------------------------------------------------------
+// Field types: what a member of each type is as an argument, and how it is read back.
+
+/// `FieldType<T>`: `kind`, `multiple` (a list), `required` (must be given unless defaulted),
+/// `must_have` (a member left without a value is an error) and `set` (one value into the
+/// member). No definition: a member of this type cannot be bound to an argument.
+template <class T>
+struct FieldType;
+
+template <class T>
+concept Value = requires {
+  ValueType<T>::kind;
+};
+
+namespace detail {
+
+template <class T>
+constexpr std::span<const std::string_view> choices_for() noexcept {
+  if constexpr (requires { ValueType<T>::choices; })
+    return ValueType<T>::choices;
+  else
+    return {};
+}
+
+}  // namespace detail
+
+/// One value that must be there (a flag always is: false unless given).
+template <Value T>
+struct FieldType<T> {
+  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool multiple = false;
+  static constexpr bool required = kind != ValueKind::flag;
+  static constexpr bool must_have = true;
+  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
+  static void set(T& out, const RawValue& value) { ValueType<T>::assign(out, value); }
+};
+
+/// One value or none.
+template <Value T>
+struct FieldType<std::optional<T>> {
+  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool multiple = false;
+  static constexpr bool required = false;
+  static constexpr bool must_have = false;
+  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
+  static void set(std::optional<T>& out, const RawValue& value) {
+    ValueType<T>::assign(out.emplace(), value);
+  }
+};
+
+/// Any number of values, in command-line order.
+template <Value T>
+struct FieldType<std::vector<T>> {
+  static_assert(ValueType<T>::kind != ValueKind::flag, "a list of flags means nothing");
+  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool multiple = true;
+  static constexpr bool required = false;
+  static constexpr bool must_have = false;
+  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
+  static void set(std::vector<T>& out, const RawValue& value) {
+    ValueType<T>::assign(out.emplace_back(), value);
+  }
+};
+
+namespace detail {
+
+/// A short name computed at compile time and kept by value, since no literal holds it.
+struct Name {
+  char text[40] = {};
+  std::size_t size = 0;
+
+  constexpr std::string_view view() const noexcept { return {text, size}; }
+  constexpr void push(char c) {
+    if (size == sizeof text) throw "a derived name is longer than 40 characters";
+    text[size++] = c;
+  }
+};
+
+/// `session_id` → `session-id`: a long option from an id.
+constexpr Name hyphenated(std::string_view id) {
+  Name name;
+  for (char c : id) name.push(c == '_' ? '-' : c);
+  return name;
+}
+
+/// `cleanup-session` → `CleanupSession`, `_echo-commune` → `EchoCommune`: a record's name.
+constexpr Name upper_camel(std::string_view command) {
+  Name name;
+  bool start = true;
+  for (char c : command) {
+    if (c == '-' || c == '_') {
+      start = true;
+      continue;
+    }
+    name.push(start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    start = false;
+  }
+  return name;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Rows.
+
+/// A row that binds a member to an argument. Its settings are those of `Arg`, but for the
+/// kind, multiplicity and requirement, which the member's type decides.
+template <class Record, class T>
+class Field {
+  // Defined ahead of the setters: clang 14 cannot evaluate them at compile time otherwise.
+  template <class F>
+  constexpr Field with(F f) const {
+    Field copy = *this;
+    copy.arg_ = f(arg_);
+    return copy;
+  }
+
+ public:
+  using Type = FieldType<T>;
+  using record_type = Record;
+
+  constexpr Field(T Record::*member, std::string_view id, bool named)
+      : member_(member), arg_(id), named_(named) {
+    if (named) long_ = detail::hyphenated(id);
+  }
+
+  [[nodiscard]] constexpr Field help(std::string_view text) const {
+    return with([&](Arg a) { return a.help(text); });
+  }
+  [[nodiscard]] constexpr Field value_name(std::string_view name) const {
+    return with([&](Arg a) { return a.value_name(name); });
+  }
+  [[nodiscard]] constexpr Field default_value(std::string_view text) const {
+    return with([&](Arg a) { return a.default_value(text); });
+  }
+  [[nodiscard]] constexpr Field short_name(char c) const {
+    return with([&](Arg a) { return a.short_name(c); });
+  }
+  /// Replaces the long option derived from the id.
+  [[nodiscard]] constexpr Field long_name(std::string_view name) const {
+    return with([&](Arg a) { return a.long_name(name); });
+  }
+  [[nodiscard]] constexpr Field conflicts_with(std::string_view id) const {
+    return with([&](Arg a) { return a.conflicts_with(id); });
+  }
+  [[nodiscard]] constexpr Field trailing() const {
+    return with([](Arg a) { return a.trailing(); });
+  }
+  [[nodiscard]] constexpr Field choices(std::span<const std::string_view> names) const {
+    return with([&](Arg a) { return a.choices(names); });
+  }
+  [[nodiscard]] constexpr Field at_least(std::uint64_t n) const {
+    return with([&](Arg a) { return a.at_least(n); });
+  }
+
+  constexpr T Record::*member() const noexcept { return member_; }
+  constexpr std::string_view id() const noexcept { return arg_.id(); }
+
+  /// The argument this row declares. Its long option may be a view into the row itself: ask
+  /// the row in static storage.
+  constexpr Arg arg() const noexcept {
+    Arg a = arg_.kind(Type::kind)
+                .multiple(Type::multiple || arg_.is_trailing())
+                .required(Type::required && !arg_.has_default());
+    if (a.choices().empty() && !Type::choices.empty()) a = a.choices(Type::choices);
+    if (named_ && a.long_name().empty()) a = a.long_name(long_.view());
+    return a;
+  }
+
+ private:
+  T Record::*member_;
+  Arg arg_;
+  bool named_;
+  detail::Name long_;
+};
+
+/// A positional argument; positionals are numbered in declaration order.
+template <class Record, class T>
+constexpr Field<Record, T> positional(T Record::*member, std::string_view id) {
+  return {member, id, false};
+}
+
+/// A named argument: `--` and the id with `_` as `-` (`reply_to` → `--reply-to`).
+template <class Record, class T>
+constexpr Field<Record, T> option(T Record::*member, std::string_view id) {
+  return {member, id, true};
+}
+
+/// A row that binds a member holding one record of a set (or none, for `std::optional`) to the
+/// set's table: the records become the command's subcommands.
+template <class Record, class T, class Table>
+class Nested {
+ public:
+  using record_type = Record;
+  using table = Table;
+  static constexpr bool optional = !std::is_same_v<T, typename Table::set_type>;
+  static_assert(std::is_same_v<T, typename Table::set_type> ||
+                    std::is_same_v<T, std::optional<typename Table::set_type>>,
+                "a subcommand member holds the table's set, or an optional one");
+
+  constexpr Nested(T Record::*member, std::string_view id) : member_(member), id_(id) {}
+
+  constexpr T Record::*member() const noexcept { return member_; }
+  constexpr std::string_view id() const noexcept { return id_; }
+
+ private:
+  T Record::*member_;
+  std::string_view id_;
+};
+
+/// The member that holds the chosen subcommand's record; `table` lists the records.
+template <class Record, class T, class Table>
+constexpr Nested<Record, T, Table> subcommands(T Record::*member, std::string_view id,
+                                               const Table&) {
+  return {member, id};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schemas.
+
+/// A record's command: its settings and its rows, in the order of the record's members.
+template <class Record, class... Rows>
+class Schema {
+  template <class F>
+  constexpr Schema with(F f) const {
+    Schema copy = *this;
+    f(copy);
+    return copy;
+  }
+
+ public:
+  using record_type = Record;
+  static constexpr std::size_t row_count = sizeof...(Rows);
+
+  constexpr Schema(std::string_view name, std::tuple<Rows...> rows = {})
+      : name_(name), variant_(detail::upper_camel(name)), rows_(rows) {}
+
+  [[nodiscard]] constexpr Schema about(std::string_view text) const {
+    return with([&](Schema& s) { s.about_ = text; });
+  }
+  /// Another name that selects the command; never shown in help.
+  [[nodiscard]] constexpr Schema alias(std::string_view name) const {
+    return with([&](Schema& s) { s.alias_ = name; });
+  }
+  /// Left out of help; parses like any other command.
+  [[nodiscard]] constexpr Schema hidden() const {
+    return with([](Schema& s) { s.hidden_ = true; });
+  }
+  /// Adds `-V`/`--version` to this command.
+  [[nodiscard]] constexpr Schema version(std::string_view text) const {
+    return with([&](Schema& s) { s.version_ = text; });
+  }
+  /// With nothing after the command, the parse ends with its help.
+  [[nodiscard]] constexpr Schema arg_required_else_help() const {
+    return with([](Schema& s) { s.else_help_ = true; });
+  }
+  /// The record's name in renderings and of its group; by default the command's name in
+  /// upper camel case.
+  [[nodiscard]] constexpr Schema variant(std::string_view name) const {
+    return with([&](Schema& s) {
+      s.variant_ = {};
+      for (char c : name) s.variant_.push(c);
+    });
+  }
+  /// The rows, one per member of the record, in member order.
+  template <class... Fields>
+  [[nodiscard]] constexpr Schema<Record, Fields...> fields(Fields... rows) const {
+    static_assert((std::is_same_v<typename Fields::record_type, Record> && ...),
+                  "every row binds a member of this record");
+    Schema<Record, Fields...> out(name_, std::tuple<Fields...>(rows...));
+    out.about_ = about_;
+    out.alias_ = alias_;
+    out.version_ = version_;
+    out.hidden_ = hidden_;
+    out.else_help_ = else_help_;
+    out.variant_ = variant_;
+    return out;
+  }
+
+  constexpr std::string_view name() const noexcept { return name_; }
+  constexpr std::string_view about_text() const noexcept { return about_; }
+  constexpr std::string_view alias_name() const noexcept { return alias_; }
+  constexpr std::string_view version_text() const noexcept { return version_; }
+  constexpr bool is_hidden() const noexcept { return hidden_; }
+  constexpr bool is_arg_required_else_help() const noexcept { return else_help_; }
+  /// A view into the schema itself: ask the schema in static storage.
+  constexpr std::string_view variant_name() const noexcept { return variant_.view(); }
+  constexpr const std::tuple<Rows...>& rows() const noexcept { return rows_; }
+
+ private:
+  template <class, class...>
+  friend class Schema;
+
+  std::string_view name_;
+  std::string_view about_;
+  std::string_view alias_;
+  std::string_view version_;
+  bool hidden_ = false;
+  bool else_help_ = false;
+  detail::Name variant_;
+  std::tuple<Rows...> rows_;
+};
+
+/// The schema of `Record`'s command, named `name`; add rows with `fields`.
+template <class Record>
+constexpr Schema<Record> record(std::string_view name) {
+  return Schema<Record>(name);
+}
+
+namespace detail {
+
+template <class Row>
+constexpr bool is_nested = false;
+template <class Record, class T, class Table>
+constexpr bool is_nested<Nested<Record, T, Table>> = true;
+
+template <const auto& S>
+using schema_t = std::remove_cvref_t<decltype(S)>;
+
+template <const auto& S, std::size_t I>
+using row_t = std::tuple_element_t<I, std::remove_cvref_t<decltype(S.rows())>>;
+
+/// Position of row `I` among the argument rows (the subcommand row declares no argument).
+template <const auto& S, std::size_t I>
+constexpr std::size_t arg_index = []<std::size_t... J>(std::index_sequence<J...>) {
+  return (std::size_t{0} + ... + (is_nested<row_t<S, J>> ? 0 : 1));
+}
+(std::make_index_sequence<I>{});
+
+template <const auto& S>
+constexpr std::size_t arg_count = arg_index<S, schema_t<S>::row_count>;
+
+template <const auto& S>
+constexpr auto nested_flags = []<std::size_t... I>(std::index_sequence<I...>) {
+  return std::array<bool, sizeof...(I)>{is_nested<row_t<S, I>>...};
+}
+(std::make_index_sequence<schema_t<S>::row_count>{});
+
+/// The index of the subcommand row, or `row_count` when there is none.
+template <const auto& S>
+constexpr std::size_t nested_index = [] {
+  std::size_t i = 0;
+  while (i < nested_flags<S>.size() && !nested_flags<S>[i]) ++i;
+  return i;
+}();
+
+/// The index of each argument's row.
+template <const auto& S>
+constexpr auto arg_rows = [] {
+  std::array<std::size_t, arg_count<S>> rows{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < nested_flags<S>.size(); ++i)
+    if (!nested_flags<S>[i]) rows[n++] = i;
+  return rows;
+}();
+
+template <const auto& S>
+inline constexpr auto args_of = []<std::size_t... J>(std::index_sequence<J...>) {
+  return std::array<Arg, sizeof...(J)>{std::get<arg_rows<S>[J]>(S.rows()).arg()...};
+}
+(std::make_index_sequence<arg_count<S>>{});
+
+template <const auto& S>
+inline constexpr auto ids_of = [] {
+  std::array<std::string_view, arg_count<S>> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = args_of<S>[i].id();
+  return out;
+}();
+
+/// The group named after the record, listing every argument; it imposes no rule.
+template <const auto& S>
+inline constexpr std::array<Group, 1> group_of = {Group(S.variant_name()).members(ids_of<S>)};
+
+}  // namespace detail
+
+namespace detail {
+
+template <const auto& S>
+constexpr Command build() {
+  Command command(S.name());
+  if constexpr (detail::schema_t<S>::row_count > 0) command = command.groups(detail::group_of<S>);
+  command = command.args(detail::args_of<S>).about(S.about_text()).long_about({});
+  if (!S.alias_name().empty()) command = command.alias(S.alias_name());
+  if (S.is_hidden()) command = command.hidden();
+  if (!S.version_text().empty()) command = command.version(S.version_text());
+  if (S.is_arg_required_else_help()) command = command.arg_required_else_help();
+  constexpr std::size_t nested = detail::nested_index<S>;
+  if constexpr (nested < detail::schema_t<S>::row_count) {
+    using Row = detail::row_t<S, nested>;
+    command = command.subcommands(Row::table::commands, Row::table::index)
+                  .subcommand_required(!Row::optional);
+  }
+  return command;
+}
+
+template <const auto& S>
+inline constexpr Command declared = build<S>();
+
+}  // namespace detail
+
+/// The command `S` declares, a new copy of constant data: name, group (when the record has
+/// members), arguments, about text with no long text, alias, hidden, version, help when nothing
+/// follows, and the subcommands of a subcommand member (required unless the member is optional).
+template <const auto& S>
+constexpr Command declare() {
+  return detail::declared<S>;
+}
+
+namespace detail {
+
+/// Where a conversion puts the error that stops it. On the heap, since through the parser no
+/// conversion fails: the common path only carries a null pointer.
+struct ErrorSlot {
+  std::unique_ptr<Error> error;
+  void set(Error e) { error = std::make_unique<Error>(std::move(e)); }
+};
+
+template <const auto& S, std::size_t I>
+void set_member(typename schema_t<S>::record_type& record, const RawValue& value) {
+  using Row = row_t<S, I>;
+  constexpr auto member = std::get<I>(S.rows()).member();
+  Row::Type::set(record.*member, value);
+}
+
+/// Per argument, what puts one of its values into the record.
+template <const auto& S>
+inline constexpr auto setters = []<std::size_t... J>(std::index_sequence<J...>) {
+  using Setter = void (*)(typename schema_t<S>::record_type&, const RawValue&);
+  return std::array<Setter, sizeof...(J)>{&set_member<S, arg_rows<S>[J]>...};
+}
+(std::make_index_sequence<arg_count<S>>{});
+
+template <const auto& S>
+bool fill(Matches& matches, typename schema_t<S>::record_type& record, ErrorSlot& error);
+
+// After the values are in: a member that must have one and got none is an error, and a
+// subcommand member is filled from the subcommand's matches.
+template <const auto& S, std::size_t I>
+bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
+                std::span<const bool> seen, ErrorSlot& error) {
+  using Row = row_t<S, I>;
+  const Row& row = std::get<I>(S.rows());
+  if constexpr (is_nested<Row>) {
+    using Table = typename Row::table;
+    auto& member = record.*(row.member());
+    if constexpr (Row::optional) {
+      // No subcommand, or one the table does not know, leaves the member empty.
+      const Command* chosen = matches.subcommand();
+      if (chosen == nullptr || !Table::contains(*chosen)) return true;
+      return Table::fill(matches, member.emplace(), error);
+    } else {
+      return Table::fill(matches, member, error);
+    }
+  } else {
+    if (!Row::Type::must_have || seen[arg_index<S, I>]) return true;
+    error.set(Error::missing_argument(std::string(row.id())));
+    return false;
+  }
+}
+
+/// Fills a freshly made record from the matches of its command: every value into its
+/// member, in one pass over the values.
+template <const auto& S>
+bool fill(Matches& matches, typename schema_t<S>::record_type& record, ErrorSlot& error) {
+  // Lists get their room first: one allocation each, not one per doubling.
+  [&]<std::size_t... J>(std::index_sequence<J...>) {
+    (
+        [&] {
+          using Row = row_t<S, arg_rows<S>[J]>;
+          if constexpr (Row::Type::multiple) {
+            constexpr auto member = std::get<arg_rows<S>[J]>(S.rows()).member();
+            (record.*member).reserve(matches.count(J));
+          }
+        }(),
+        ...);
+  }
+  (std::make_index_sequence<arg_count<S>>{});
+  std::array<bool, arg_count<S>> seen{};
+  matches.remove_all([&](std::size_t arg, const RawValue& value) {
+    if (arg >= seen.size()) return;  // matches made against another declaration
+    setters<S>[arg](record, value);
+    seen[arg] = true;
+  });
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (finish_row<S, I>(matches, record, seen, error) && ...);
+  }
+  (std::make_index_sequence<schema_t<S>::row_count>{});
+}
+
+}  // namespace detail
+
+/// The record `S` describes, from the matches of its command: each member read in row order.
+/// A value that must be there and is not is an error naming the argument's id (through the
+/// parser this cannot happen).
+template <const auto& S>
+Result<typename detail::schema_t<S>::record_type> convert(Matches& matches) {
+  using Record = typename detail::schema_t<S>::record_type;
+  Result<Record> result{Record{}};
+  detail::ErrorSlot error;
+  if (!detail::fill<S>(matches, *result, error)) result = std::move(*error.error);
+  return result;
+}
+
+/// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
+template <const auto& S>
+void render_record(std::string& out, const typename detail::schema_t<S>::record_type& record) {
+  out += S.variant_name();
+  if constexpr (detail::schema_t<S>::row_count > 0) {
+    out += " { ";
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (
+          [&] {
+            using Row = detail::row_t<S, I>;
+            const Row& row = std::get<I>(S.rows());
+            if (I != 0) out += ", ";
+            out += row.id();
+            out += ": ";
+            const auto& value = record.*(row.member());
+            if constexpr (detail::is_nested<Row>) {
+              if constexpr (Row::optional) {
+                if (!value) {
+                  out += "None";
+                } else {
+                  out += "Some(";
+                  Row::table::render(out, *value);
+                  out += ')';
+                }
+              } else {
+                Row::table::render(out, value);
+              }
+            } else {
+              render_to(out, value);
+            }
+          }(),
+          ...);
+    }
+    (std::make_index_sequence<detail::schema_t<S>::row_count>{});
+    out += " }";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables.
+
+/// The records of `Set` (a struct holding `std::variant<...> value`), one schema per
+/// alternative, in order. The records' commands are declared in static storage.
+template <class Set, const auto&... Records>
+struct Table {
+  using set_type = Set;
+  using variant_type = decltype(Set::value);
+  static_assert(sizeof...(Records) == std::variant_size_v<variant_type>,
+                "one record per alternative of the set");
+  static_assert(std::is_default_constructible_v<Set>,
+                "a set must be default-constructible: declare its records before it (records "
+                "declared inside it are incomplete where its variant is, and std::variant then "
+                "takes the first for one that cannot be made by default)");
+
+  static constexpr std::array<Command, sizeof...(Records)> commands = {declare<Records>()...};
+
+  /// The names of the commands, for finding one by name in a few comparisons.
+  static constexpr auto index = [] {
+    std::array<NameIndexEntry, Command::name_count(commands)> out{};
+    Command::name_index(commands, out);
+    return out;
+  }();
+
+  /// True exactly for the declared names (not aliases).
+  static constexpr bool contains(std::string_view name) noexcept {
+    for (const Command& command : commands)
+      if (command.name() == name) return true;
+    return false;
+  }
+  /// True when `command` is one of the table's declarations, or is named like one.
+  static constexpr bool contains(const Command& command) noexcept {
+    return is_ours(command) || contains(command.name());
+  }
+
+  /// The record of the chosen subcommand, taken out of `matches`.
+  static Result<Set> from_matches(Matches& matches) {
+    Result<Set> result{Set{}};
+    detail::ErrorSlot error;
+    if (!fill(matches, *result, error)) result = std::move(*error.error);
+    return result;
+  }
+
+  /// The same, into `set`: false, with `error` set, when it cannot.
+  static bool fill(Matches& matches, Set& set, detail::ErrorSlot& error) {
+    std::optional<SubcommandMatches> sub = matches.remove_subcommand();
+    if (!sub) {
+      error.set(Error::no_subcommand());
+      return false;
+    }
+    const std::size_t index = index_of(sub->matches.command(), sub->name);
+    if (index == commands.size()) {
+      error.set(Error::unrecognized_subcommand(std::string(sub->name)));
+      return false;
+    }
+    return fillers[index](sub->matches, set, error);
+  }
+
+  static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }
+
+ private:
+  // The position of the chosen command in the table: from its declaration when that is one of
+  // the table's, else by name (matches made against a copy of the tree).
+  static constexpr bool is_ours(const Command& command) noexcept {
+    return &command >= commands.data() && &command < commands.data() + commands.size();
+  }
+
+  static std::size_t index_of(const Command& chosen, std::string_view name) noexcept {
+    if (is_ours(chosen)) return static_cast<std::size_t>(&chosen - commands.data());
+    std::size_t i = 0;
+    while (i < commands.size() && commands[i].name() != name) ++i;
+    return i;
+  }
+
+  template <std::size_t I, const auto& S>
+  static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
+    static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
+                                 std::variant_alternative_t<I, variant_type>>,
+                  "the table lists the records in the order of the set's alternatives");
+    return detail::fill<S>(matches, set.value.template emplace<I>(), error);
+  }
+
+  template <std::size_t I, const auto& S>
+  static void render_as(std::string& out, const Set& set) {
+    render_record<S>(out, std::get<I>(set.value));
+  }
+
+  static constexpr auto fillers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool (*)(Matches&, Set&, detail::ErrorSlot&), sizeof...(I)>{
+        &fill_as<I, Records>...};
+  }
+  (std::index_sequence_for<decltype(Records)...>{});
+
+  static constexpr auto renderers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<void (*)(std::string&, const Set&), sizeof...(I)>{&render_as<I, Records>...};
+  }
+  (std::index_sequence_for<decltype(Records)...>{});
+};
+
+/// Parses `argv` into the record `Root` describes: match against its command, convert the
+/// matches, and lay a conversion error out against a fresh declaration of the root.
+template <const auto& Root>
+Result<typename detail::schema_t<Root>::record_type> parse_record(
+    std::span<const std::string_view> argv) {
+  const Command root = declare<Root>();
+  Result<Matches> matches = parse(root, argv);
+  if (!matches) return std::move(matches).error();
+  auto record = convert<Root>(*matches);
+  if (!record) {
+    const std::string_view program =
+        argv.empty() ? root.name() : program_name(argv[0], root.name());
+    return std::move(record).error().at(declare<Root>(), std::string(program));
+  }
+  return record;
+}
+
+}  // namespace vesk::args

@@ -1,0 +1,29 @@
+#include <vesk/args/render.hpp>
+
+#include <vesk/text/escape.hpp>
+
+namespace vesk::args {
+
+void render_to(std::string& out, std::string_view text) {
+  text::append_quoted(out, text);
+}
+void render_to(std::string& out, const std::string& text) {
+  text::append_quoted(out, text);
+}
+void render_to(std::string& out, const char* text) {
+  text::append_quoted(out, text);
+}
+void render_to(std::string& out, const std::filesystem::path& path) {
+  text::append_quoted(out, path.native());
+}
+void render_to(std::string& out, bool value) {
+  out += value ? "true" : "false";
+}
+void render_to(std::string& out, std::uint64_t value) {
+  out += std::to_string(value);
+}
+void render_to(std::string& out, std::uint32_t value) {
+  out += std::to_string(value);
+}
+
+}  // namespace vesk::args

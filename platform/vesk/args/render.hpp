@@ -1,0 +1,55 @@
+#pragma once
+// The textual form of values, as records render them: text in double quotes with escapes,
+// `Some(x)` or `None`, `[a, b]`, `true`, decimal numbers.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vesk/args/value.hpp>
+
+namespace vesk::args {
+
+/// Text in double quotes, with every character a reader could miss spelled out.
+void render_to(std::string& out, std::string_view text);
+void render_to(std::string& out, const std::string& text);
+void render_to(std::string& out, const char* text);
+/// A path renders like text; bytes that are not UTF-8 render as `\xhh`.
+void render_to(std::string& out, const std::filesystem::path& path);
+void render_to(std::string& out, bool value);
+void render_to(std::string& out, std::uint64_t value);
+void render_to(std::string& out, std::uint32_t value);
+
+/// A chosen value renders as its name.
+template <ChoiceEnum E>
+void render_to(std::string& out, E value) {
+  out += ValueType<E>::choices[static_cast<std::size_t>(value)];
+}
+
+/// `Some(value)` or `None`.
+template <class T>
+void render_to(std::string& out, const std::optional<T>& value) {
+  if (!value) {
+    out += "None";
+    return;
+  }
+  out += "Some(";
+  render_to(out, *value);
+  out += ')';
+}
+
+/// `[a, b]`, `[]` when empty.
+template <class T>
+void render_to(std::string& out, const std::vector<T>& values) {
+  out += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0) out += ", ";
+    render_to(out, values[i]);
+  }
+  out += ']';
+}
+
+}  // namespace vesk::args

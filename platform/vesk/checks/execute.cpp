@@ -1,0 +1,176 @@
+#include <vesk/checks/execute.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+
+#if defined(__GNUC__) || defined(__clang__)
+#include <cxxabi.h>
+#endif
+
+#include <vesk/checks/detail/capture.hpp>
+#include <vesk/checks/detail/exit_guard.hpp>
+#include <vesk/checks/detail/thread.hpp>
+#include <vesk/checks/failure.hpp>
+#include <vesk/text/escape.hpp>
+
+namespace vesk::checks {
+
+namespace {
+
+// Unbuffered, so that output of concurrent checks interleaves in whole writes.
+class FileBuf final : public std::streambuf {
+ public:
+  explicit FileBuf(std::FILE* file) : file_(file) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (file_ == nullptr || n <= 0) return 0;
+    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file_));
+  }
+  int sync() override { return file_ != nullptr && std::fflush(file_) == 0 ? 0 : -1; }
+
+ private:
+  std::FILE* file_;
+};
+
+struct Abort {
+  std::string message;
+  std::string where;
+  /// Set for exceptions that carry no text (e.g. `throw 42`): their type name instead.
+  std::optional<std::string> foreign_type = {};
+};
+
+std::string entry_location(const CheckEntry& entry) {
+  return std::string(entry.source_path) + ":" + std::to_string(entry.start_line) + ":" +
+         std::to_string(entry.start_col);
+}
+
+std::string current_exception_type() {
+#if defined(__GNUC__) || defined(__clang__)
+  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
+  }
+#endif
+  return "unknown";
+}
+
+std::optional<Abort> call(const CheckEntry& entry) {
+  try {
+    if (entry.run == nullptr)
+      return Abort{.message = "the check has no function to run", .where = entry_location(entry)};
+    RunResult result = entry.run();
+    if (result) return Abort{.message = std::move(*result), .where = entry_location(entry)};
+    return std::nullopt;
+  } catch (const Failure& failure) {
+    const SourceLocation& at = failure.where();
+    std::string where =
+        at.file != nullptr && *at.file != '\0'
+            ? std::string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column)
+            : entry_location(entry);
+    return Abort{.message = failure.message(), .where = std::move(where)};
+  } catch (const std::exception& error) {
+    const char* what = error.what();
+    return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
+  } catch (...) {
+    std::string type = current_exception_type();
+    return Abort{.message = "uncaught exception of type " + type,
+                 .where = entry_location(entry),
+                 .foreign_type = std::move(type)};
+  }
+}
+
+std::string record(const CheckEntry& entry, const Abort& abort) {
+  std::string text = "thread '";
+  text += entry.name;
+  text += "' (" + std::to_string(detail::current_thread_id()) + ") panicked at " + abort.where +
+          ":\n" + abort.message + "\n";
+  return text;
+}
+
+// Empty when the outcome is what the check expects; else why it failed, beyond its own abort
+// record (an empty note when that record says it all).
+std::optional<std::string> judge(const ExpectFailure& expect, const std::optional<Abort>& abort) {
+  using Mode = ExpectFailure::Mode;
+  if (expect.mode == Mode::no) {
+    if (abort) return std::string();
+    return std::nullopt;
+  }
+  if (!abort) return std::string("test did not panic as expected");
+  if (expect.mode == Mode::yes) return std::nullopt;
+  if (abort->foreign_type) {
+    return "expected panic with string value,\n found non-string value: `" + *abort->foreign_type +
+           "`\n     expected substring: " + text::quoted(expect.message);
+  }
+  if (abort->message.find(expect.message) != std::string::npos) return std::nullopt;
+  return "panic did not contain expected string\n      panic message: " +
+         text::quoted(abort->message) + "\n expected substring: " + text::quoted(expect.message);
+}
+
+}  // namespace
+
+CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept {
+  CheckReport report;
+  report.entry = &entry;
+  const detail::RunningCheck running(entry);
+  try {
+    // Only the buffer the output goes to is made: each costs a copy of the global locale.
+    std::stringbuf captured;
+    std::optional<FileBuf> direct;
+    if (settings.nocapture) direct.emplace(settings.out);
+    std::streambuf& buffer = direct ? static_cast<std::streambuf&>(*direct) : captured;
+
+    std::optional<Abort> abort;
+    {
+      // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
+      detail::OutputScope scope(buffer, settings.nocapture ? nullptr : &captured);
+      const auto start = std::chrono::steady_clock::now();
+      abort = call(entry);
+      report.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (abort) {
+      report.panic = record(entry, *abort);
+      report.message = abort->message;
+      if (settings.nocapture) {
+        if (settings.err != nullptr) {
+          std::fwrite(report.panic.data(), 1, report.panic.size(), settings.err);
+          std::fflush(settings.err);
+        }
+      } else {
+        captured.sputn(report.panic.data(), static_cast<std::streamsize>(report.panic.size()));
+      }
+    }
+    if (direct) {
+      direct->pubsync();
+    } else {
+      report.output = std::move(captured).str();
+    }
+    const std::optional<std::string> note = judge(entry.expect_failure, abort);
+    report.status = note ? Status::failed : Status::ok;
+    report.note = note.value_or(std::string());
+  } catch (...) {
+    // Only the runner's own bookkeeping gets here (e.g. out of memory).
+    report.status = Status::failed;
+    report.note = "the runner could not record this check";
+  }
+  return report;
+}
+
+}  // namespace vesk::checks

@@ -1,0 +1,24 @@
+#pragma once
+// One check, run in the calling thread: its output captured, its abort caught and recorded,
+// its outcome judged against what it expects.
+
+#include <cstdio>
+
+#include <vesk/checks/registry.hpp>
+#include <vesk/checks/report.hpp>
+
+namespace vesk::checks {
+
+struct ExecuteSettings {
+  bool nocapture = false;    ///< output goes to `out`, the failure record to `err`
+  std::FILE* out = nullptr;  ///< used with `nocapture` only
+  std::FILE* err = nullptr;  ///< used with `nocapture` only
+};
+
+/// Runs `entry` and judges it. A check aborts by throwing (anything) or by returning a failure
+/// text; either way `thread 'NAME' (TID) panicked at WHERE:\nMESSAGE\n` is recorded in its
+/// output. WHERE is the `Failure`'s location, else (other exceptions, returned texts) the
+/// entry's own position. Never throws.
+CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept;
+
+}  // namespace vesk::checks

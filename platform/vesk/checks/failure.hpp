@@ -1,0 +1,32 @@
+#pragma once
+// How a check fails: by aborting with one message and the position of the failing step.
+
+#include <string>
+#include <utility>
+
+#include <vesk/checks/location.hpp>
+
+namespace vesk::checks {
+
+/// The abort of a check. The runner catches it (and any other exception) and reports the
+/// message with its location; the other checks go on.
+class Failure {
+ public:
+  Failure(std::string message, SourceLocation where)
+      : message_(std::move(message)), where_(where) {}
+
+  const std::string& message() const noexcept { return message_; }
+  const SourceLocation& where() const noexcept { return where_; }
+
+ private:
+  std::string message_;
+  SourceLocation where_;
+};
+
+/// Aborts the running check with `message`, located at the caller.
+[[noreturn]] inline void fail(std::string message,
+                              SourceLocation where = SourceLocation::current()) {
+  throw Failure(std::move(message), where);
+}
+
+}  // namespace vesk::checks

@@ -1,0 +1,62 @@
+#include <vesk/checks/options.hpp>
+
+#include <vesk/args/record.hpp>
+#include <vesk/args/validate.hpp>
+
+namespace vesk::checks {
+
+namespace {
+
+constexpr auto kOptions =
+    args::record<Options>("checks")
+        .about("Runs the checks built into this executable and reports on them.")
+        .fields(
+            args::positional(&Options::filters, "filters")
+                .value_name("FILTER")
+                .help("Run only the checks whose name contains a FILTER"),
+            args::option(&Options::exact, "exact")
+                .help("FILTERs and --skip filters must equal the whole name"),
+            args::option(&Options::skip, "skip")
+                .value_name("FILTER")
+                .help("Leave out the checks whose name contains FILTER (repeatable)"),
+            args::option(&Options::list, "list").help("List the checks instead of running them"),
+            args::option(&Options::format, "format")
+                .help("How to report: one line per check, one character per check, JSON lines, or "
+                      "JUnit XML"),
+            args::option(&Options::quiet, "quiet").short_name('q').help("Same as --format terse"),
+            args::option(&Options::nocapture, "nocapture")
+                .help("Let checks write straight to standard output"),
+            args::option(&Options::show_output, "show_output")
+                .help("Show the output of passed checks too"),
+            args::option(&Options::ignored, "ignored")
+                .conflicts_with("include_ignored")
+                .help("Run only the ignored checks"),
+            args::option(&Options::include_ignored, "include_ignored")
+                .help("Run the ignored checks as well"),
+            args::option(&Options::color, "color")
+                .help("Colour the results; auto: on a terminal when NO_COLOR is unset or empty"),
+            args::option(&Options::test_threads, "test_threads")
+                .value_name("N")
+                .at_least(1)
+                .help("Run at most N checks at once [default: the number of CPUs]"),
+            args::option(&Options::shuffle, "shuffle")
+                .help("Start the checks in random order (the report shows the seed)"),
+            args::option(&Options::shuffle_seed, "shuffle_seed")
+                .value_name("SEED")
+                .help("Start the checks in the random order SEED gives (implies --shuffle)"));
+
+static_assert(args::validate<kOptions>());
+
+constexpr args::Command kCommand = args::declare<kOptions>();
+
+}  // namespace
+
+args::Result<Options> parse_options(std::span<const std::string_view> argv) {
+  return args::parse_record<kOptions>(argv);
+}
+
+const args::Command& options_command() noexcept {
+  return kCommand;
+}
+
+}  // namespace vesk::checks

@@ -1,0 +1,47 @@
+#include <vesk/checks/selection.hpp>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace vesk::checks {
+
+namespace {
+
+bool matches(std::string_view name, std::string_view filter, bool exact) {
+  return exact ? name == filter : name.find(filter) != std::string_view::npos;
+}
+
+bool matches_any(std::string_view name, const std::vector<std::string>& filters, bool exact) {
+  return std::any_of(filters.begin(), filters.end(),
+                     [&](const std::string& filter) { return matches(name, filter, exact); });
+}
+
+}  // namespace
+
+Selection select_checks(std::span<const CheckEntry* const> registry, const Options& options) {
+  Selection selection;
+  for (const CheckEntry* entry : registry) {
+    if (!options.filters.empty() && !matches_any(entry->name, options.filters, options.exact)) {
+      continue;
+    }
+    if (matches_any(entry->name, options.skip, options.exact)) continue;
+    bool ignore = entry->ignore;
+    switch (options.run_ignored()) {
+      case RunIgnored::no:
+        break;
+      case RunIgnored::only:
+        if (!entry->ignore) continue;
+        ignore = false;
+        break;
+      case RunIgnored::include:
+        ignore = false;
+        break;
+    }
+    selection.checks.push_back({entry, ignore});
+  }
+  selection.filtered_out = registry.size() - selection.checks.size();
+  return selection;
+}
+
+}  // namespace vesk::checks
