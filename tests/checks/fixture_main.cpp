@@ -3,11 +3,18 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vesk/checks/capture.hpp>
 #include <vesk/checks/failure.hpp>
@@ -98,6 +105,95 @@ RunResult underscore_exit() {
   std::_Exit(7);
 }
 
+RunResult underscore_exit_zero() {
+  std::_Exit(0);
+}
+
+// Checks that end their process by a signal, as real faults do. A sanitizer's own handler
+// would turn the crash into an exit of its own: the signal's default action is restored first.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address", "undefined")))
+#endif
+RunResult segfault() {
+  std::signal(SIGSEGV, SIG_DFL);
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+  return std::nullopt;
+}
+RunResult aborts() {
+  std::abort();
+}
+RunResult hangs() {
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+// A process the check forks exits as it asks, unhindered by the runner.
+RunResult fork_child_exits() {
+  const pid_t child = ::fork();
+  if (child == 0) std::exit(0);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) fail("fork or wait failed", kAt);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fail("the forked child ended with wait status " + std::to_string(status), kAt);
+  }
+  return std::nullopt;
+}
+
+// `yes | head -c1`: once the reader is gone, `yes` dies of SIGPIPE, as it does outside.
+RunResult yes_dies_of_sigpipe() {
+  int pipe_ends[2];
+  if (::pipe(pipe_ends) != 0) fail("pipe failed", kAt);
+  const pid_t yes = ::fork();
+  if (yes == 0) {
+    ::dup2(pipe_ends[1], STDOUT_FILENO);
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    ::execlp("yes", "yes", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipe_ends[1]);
+  char byte = 0;
+  const bool read_one = ::read(pipe_ends[0], &byte, 1) == 1;
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(yes, &status, 0);
+  if (!read_one) fail("yes wrote nothing", kAt);
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGPIPE) {
+    fail("yes ended with wait status " + std::to_string(status) + ", not by SIGPIPE", kAt);
+  }
+  return std::nullopt;
+}
+
+// One check leaves the standard streams in a state of its own; the next must not see it.
+RunResult dirty_streams() {
+  std::cout << std::hex << std::uppercase << std::setfill('*') << std::setprecision(2);
+  std::cerr.setstate(std::ios::badbit);
+  std::clog.exceptions(std::ios::failbit);
+  return std::nullopt;
+}
+RunResult clean_streams() {
+  constexpr auto kDefault = std::ios::skipws | std::ios::dec;
+  if (std::cout.flags() != kDefault || std::cout.fill() != ' ' || std::cout.precision() != 6 ||
+      std::cout.width() != 0) {
+    fail("std::cout kept another check's formatting", kAt);
+  }
+  if (!std::cerr.good() || std::cerr.flags() != (kDefault | std::ios::unitbuf)) {
+    fail("std::cerr kept another check's state", kAt);
+  }
+  if (std::clog.exceptions() != std::ios::goodbit) fail("std::clog kept another check's exceptions", kAt);
+  std::cout << 255 << '\n';
+  return std::nullopt;
+}
+
+// Output that goes around the capture: C stdio and the descriptors themselves.
+RunResult raw_output_then_fail() {
+  std::printf("printf line\n");
+  std::fflush(stdout);
+  static constexpr char kLine[] = "write(2) line\n";
+  if (::write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) fail("write failed", kAt);
+  fail("raw output written", kAt);
+}
+
 // The standard streams, written from a check's thread and from a thread it starts.
 RunResult std_streams_then_fail() {
   std::cout << "to cout " << 42 << '\n';
@@ -158,6 +254,15 @@ constexpr CheckEntry kChecks[] = {
     check("output::std_cout_pass", 33, std_cout_then_pass),
     check("output::helper_thread", 34, helper_thread_writes),
     check("xml::<&>\"]]>\x01\xff", 90, hostile_text),
+    check("exit::underscore_zero", 85, underscore_exit_zero),
+    check("crash::segv", 100, segfault),
+    check("crash::abort", 101, aborts),
+    check("hang::forever", 102, hangs),
+    check("process::fork_child_exits", 110, fork_child_exits),
+    check("process::yes_dies_of_sigpipe", 111, yes_dies_of_sigpipe),
+    check("stream::dirty", 120, dirty_streams),
+    check("stream::clean", 121, clean_streams),
+    check("output::raw", 35, raw_output_then_fail),
 };
 
 constexpr auto kTable = [] {

@@ -43,7 +43,9 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
   Outcome outcome;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  args.insert(args.begin(), "checks");
+  // These tests look into the scheduler through hooks and globals, which a test process would
+  // only change in its own copy: they run the checks in this process.
+  args.insert(args.begin(), {"checks", "--force-run-in-process"});
   io.out = out;
   io.err = err;
   outcome.status = vesk::checks::run(table, args, io);

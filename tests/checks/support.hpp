@@ -24,7 +24,7 @@ using vesk::test::Sink;
 /// `options` set it.
 Outcome run_fixture(const std::vector<std::string>& args, ProcessOptions options = {});
 
-/// Runs `table` in this process through the lower-level entry.
+/// Runs `table` in this process through the lower-level entry, without supervision.
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args,
                   std::chrono::milliseconds notice = std::chrono::seconds(60));

@@ -62,6 +62,40 @@ int DispatchBuf::sync() {
   return to != nullptr ? to->pubsync() : 0;
 }
 
+namespace {
+
+void restore(std::ostream& stream, std::ios_base::fmtflags flags) {
+  constexpr std::ios_base::iostate kGood = std::ios_base::goodbit;
+  // The error state first: setting `exceptions` while it holds an error would throw.
+  if (stream.rdstate() != kGood) stream.clear();
+  if (stream.exceptions() != kGood) stream.exceptions(kGood);
+  if (stream.flags() != flags) stream.flags(flags);
+  if (stream.fill() != ' ') stream.fill(' ');
+  if (stream.precision() != 6) stream.precision(6);
+  if (stream.width() != 0) stream.width(0);
+}
+
+}  // namespace
+
+void restore_standard_streams() noexcept {
+  constexpr std::ios_base::fmtflags kDefault = std::ios_base::skipws | std::ios_base::dec;
+  try {
+    restore(std::cout, kDefault);
+    // Standard error starts unit-buffered.
+    restore(std::cerr, kDefault | std::ios_base::unitbuf);
+    restore(std::clog, kDefault);
+  } catch (...) {
+    // Nothing above throws once the error state is clear.
+  }
+}
+
+void prepare_standard_streams() noexcept {
+  // The fill character is made on first use, even by a read.
+  std::cout.fill();
+  std::cerr.fill();
+  std::clog.fill();
+}
+
 StandardCapture::StandardCapture()
     : cout_(std::cout.rdbuf()), cerr_(std::cerr.rdbuf()), clog_(std::clog.rdbuf()) {
   // What was written before the run goes out before anything the run writes.

@@ -17,6 +17,7 @@
 #endif
 
 #include <vesk/checks/detail/capture.hpp>
+#include <vesk/checks/detail/descriptors.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/detail/thread.hpp>
 #include <vesk/checks/failure.hpp>
@@ -26,10 +27,12 @@ namespace vesk::checks {
 
 namespace {
 
-// Unbuffered, so that output of concurrent checks interleaves in whole writes.
-class FileBuf final : public std::streambuf {
+// Unbuffered, so that output of concurrent checks interleaves in whole writes: to a C stream,
+// or straight to a file descriptor, where it survives the process.
+class DirectBuf final : public std::streambuf {
  public:
-  explicit FileBuf(std::FILE* file) : file_(file) {}
+  explicit DirectBuf(std::FILE* file) : file_(file) {}
+  explicit DirectBuf(int descriptor) : descriptor_(descriptor) {}
 
  protected:
   int_type overflow(int_type c) override {
@@ -38,13 +41,19 @@ class FileBuf final : public std::streambuf {
     return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (file_ == nullptr || n <= 0) return 0;
-    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), file_));
+    if (n <= 0) return 0;
+    const auto size = static_cast<std::size_t>(n);
+    if (file_ != nullptr) return static_cast<std::streamsize>(std::fwrite(s, 1, size, file_));
+    return detail::write_all(descriptor_, std::string_view(s, size)) ? n : 0;
   }
-  int sync() override { return file_ != nullptr && std::fflush(file_) == 0 ? 0 : -1; }
+  int sync() override {
+    if (file_ != nullptr) return std::fflush(file_) == 0 ? 0 : -1;
+    return descriptor_ >= 0 ? 0 : -1;
+  }
 
  private:
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
 };
 
 struct Abort {
@@ -131,36 +140,43 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
   const detail::RunningCheck running(entry);
   try {
     // Only the buffer the output goes to is made: each costs a copy of the global locale.
-    std::stringbuf captured;
-    std::optional<FileBuf> direct;
-    if (settings.nocapture) direct.emplace(settings.out);
-    std::streambuf& buffer = direct ? static_cast<std::streambuf&>(*direct) : captured;
+    std::optional<std::stringbuf> kept;
+    std::optional<DirectBuf> direct;
+    if (settings.nocapture) {
+      direct.emplace(settings.out);
+    } else if (settings.descriptor >= 0) {
+      direct.emplace(settings.descriptor);
+    } else {
+      kept.emplace();
+    }
+    std::streambuf& buffer = kept ? static_cast<std::streambuf&>(*kept) : *direct;
+    // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
+    std::streambuf* const captured = settings.nocapture ? nullptr : &buffer;
 
     std::optional<Abort> abort;
     {
-      // Captured, the check's own writes to std::cout, std::cerr and std::clog join its output.
-      detail::OutputScope scope(buffer, settings.nocapture ? nullptr : &captured);
+      detail::OutputScope scope(buffer, captured);
       const auto start = std::chrono::steady_clock::now();
       abort = call(entry);
       report.seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // Whatever this check did to the standard streams' formatting, the next one starts afresh.
+    detail::restore_standard_streams();
     if (abort) {
       report.panic = record(entry, *abort);
       report.message = abort->message;
-      if (settings.nocapture) {
-        if (settings.err != nullptr) {
-          std::fwrite(report.panic.data(), 1, report.panic.size(), settings.err);
-          std::fflush(settings.err);
-        }
-      } else {
-        captured.sputn(report.panic.data(), static_cast<std::streamsize>(report.panic.size()));
+      if (captured != nullptr) {
+        captured->sputn(report.panic.data(), static_cast<std::streamsize>(report.panic.size()));
+      } else if (settings.err != nullptr) {
+        std::fwrite(report.panic.data(), 1, report.panic.size(), settings.err);
+        std::fflush(settings.err);
       }
     }
     if (direct) {
       direct->pubsync();
     } else {
-      report.output = std::move(captured).str();
+      report.output = std::move(*kept).str();
     }
     const std::optional<std::string> note = judge(entry.expect_failure, abort);
     report.status = note ? Status::failed : Status::ok;

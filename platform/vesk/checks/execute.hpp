@@ -13,6 +13,10 @@ struct ExecuteSettings {
   bool nocapture = false;    ///< output goes to `out`, the failure record to `err`
   std::FILE* out = nullptr;  ///< used with `nocapture` only
   std::FILE* err = nullptr;  ///< used with `nocapture` only
+  /// Without `nocapture`: when not negative, the check's output and failure record are written
+  /// to this file descriptor as they come, unbuffered, instead of being kept in the report, so
+  /// that they outlive a crash of the process.
+  int descriptor = -1;
 };
 
 /// Runs `entry` and judges it. A check aborts by throwing (anything) or by returning a failure

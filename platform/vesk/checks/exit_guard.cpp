@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <vesk/checks/detail/descriptors.hpp>
 #include <vesk/checks/runner.hpp>
 
 namespace vesk::checks::detail {
@@ -17,21 +18,19 @@ namespace {
 
 std::atomic<int> g_guards{0};   // guards alive: a run is between its start and its summary
 std::atomic<int> g_err_fd{-1};  // where the newest guard reports
+std::atomic<ExitNote*> g_note{nullptr};  // where the newest guard records the exit
+std::atomic<pid_t> g_owner{0};           // the process the guards belong to
 thread_local const CheckEntry* t_check = nullptr;
-
-void write_all(int fd, std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // Runs inside `exit` or `quick_exit`, on the thread that called it. Stdio is left alone: the
 // report flushes after every event, and another thread may hold a stream's lock right now.
-void end_run(std::string_view how) noexcept {
-  if (g_guards.load() == 0) return;
+void end_run(ExitNote::How how_code, std::string_view how) noexcept {
+  // A process forked by a check inherits the handlers, not the run: it exits as it asks.
+  if (g_guards.load() == 0 || ::getpid() != g_owner.load()) return;
+  if (ExitNote* note = g_note.load()) {
+    note->by_check.store(t_check != nullptr ? 1 : 0);
+    note->how.store(how_code);
+  }
   const int fd = g_err_fd.load();
   if (fd >= 0) {
     // A fixed buffer: nothing here may fail, whatever state the process is in.
@@ -54,11 +53,11 @@ void end_run(std::string_view how) noexcept {
 }
 
 void on_exit() {
-  end_run("exit");
+  end_run(ExitNote::exit, "exit");
 }
 
 void on_quick_exit() {
-  end_run("quick_exit");
+  end_run(ExitNote::quick_exit, "quick_exit");
 }
 
 void register_handlers() noexcept {
@@ -72,15 +71,18 @@ void register_handlers() noexcept {
 
 }  // namespace
 
-ExitGuard::ExitGuard(std::FILE* err) noexcept
-    : previous_fd_(g_err_fd.exchange(err != nullptr ? ::fileno(err) : -1)) {
+ExitGuard::ExitGuard(std::FILE* err, ExitNote* note) noexcept
+    : previous_fd_(g_err_fd.exchange(err != nullptr ? ::fileno(err) : -1)),
+      previous_note_(g_note.exchange(note)) {
   register_handlers();
+  g_owner.store(::getpid());
   ++g_guards;
 }
 
 ExitGuard::~ExitGuard() {
   --g_guards;
   g_err_fd.store(previous_fd_);
+  g_note.store(previous_note_);
 }
 
 RunningCheck::RunningCheck(const CheckEntry& entry) noexcept : previous_(t_check) {

@@ -43,7 +43,15 @@ constexpr auto kOptions =
                 .help("Start the checks in random order (the report shows the seed)"),
             args::option(&Options::shuffle_seed, "shuffle_seed")
                 .value_name("SEED")
-                .help("Start the checks in the random order SEED gives (implies --shuffle)"));
+                .help("Start the checks in the random order SEED gives (implies --shuffle)"),
+            args::option(&Options::timeout, "timeout")
+                .value_name("SECONDS")
+                .at_least(1)
+                .help("End a check that runs longer than SECONDS and report it as failed"),
+            args::option(&Options::force_run_in_process, "force_run_in_process")
+                .conflicts_with("timeout")
+                .help("Run the checks in this process, unsupervised: a check that crashes or "
+                      "hangs then ends or stalls the whole run"));
 
 static_assert(args::validate<kOptions>());
 

@@ -41,6 +41,9 @@ struct Options {
   std::optional<std::uint32_t> test_threads;  ///< at least 1 when given
   bool shuffle = false;                       ///< start the checks in random order
   std::optional<std::uint64_t> shuffle_seed;  ///< that order's seed; implies `shuffle`
+  /// Seconds a check may run before its test process is ended and the check fails; at least 1.
+  std::optional<std::uint32_t> timeout;
+  bool force_run_in_process = false;  ///< run the checks in this process, unsupervised
 
   Format report_format() const noexcept {
     return format.value_or(quiet ? Format::terse : Format::pretty);

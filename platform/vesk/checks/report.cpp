@@ -30,6 +30,38 @@ std::string seconds_text(std::chrono::milliseconds duration) {
   return text;
 }
 
+// What the report shows of a check under its name: `output` (its captured output), then its
+// note. A note of the runner's own about how the check ended is a line of its own, as an abort
+// record is; the notes that judge an expected failure follow libtest's layout.
+std::string shown_text(const CheckReport& report, const std::string& output) {
+  std::string text = output;
+  if (!report.note.empty()) {
+    text += "note: " + report.note;
+    if (report.fault != Fault::none) text += '\n';
+  }
+  return text;
+}
+
+std::string shown_text(const CheckReport& report) {
+  return shown_text(report, report.output);
+}
+
+std::string_view failure_type(const CheckReport& report) {
+  if (!report.panic.empty()) return "panic";
+  switch (report.fault) {
+    case Fault::crashed:
+      return "crash";
+    case Fault::exited:
+      return "exit";
+    case Fault::timed_out:
+      return "timeout";
+    case Fault::none:
+    case Fault::no_thread:
+      break;
+  }
+  return "failure";
+}
+
 std::string long_running_line(const CheckEntry& entry, std::chrono::milliseconds threshold) {
   std::string line = "test ";
   line += entry.name;
@@ -78,7 +110,7 @@ class TextReporter final : public Reporter {
     if (style_.show_output) write_section("successes", totals.successes);
     if (totals.failed != 0) write_section("failures", totals.failures);
     out_.write("\ntest result: ");
-    if (totals.failed == 0) {
+    if (totals.succeeded()) {
       colored("ok", kGreen);
     } else {
       colored("FAILED", kRed);
@@ -151,8 +183,7 @@ class TextReporter final : public Reporter {
     std::vector<std::string_view> names;
     for (const CheckReport& report : reports) {
       names.push_back(report.entry->name);
-      std::string text = report.output;
-      if (!report.note.empty()) text += "note: " + report.note;
+      const std::string text = shown_text(report);
       if (text.empty()) continue;
       blocks += "---- ";
       blocks += report.entry->name;
@@ -231,7 +262,7 @@ class JsonReporter final : public Reporter {
 
   void run_finished(const RunTotals& totals) override {
     std::string text = R"({ "type": "suite", "event": ")";
-    text += totals.failed == 0 ? "ok" : "failed";
+    text += totals.succeeded() ? "ok" : "failed";
     text += R"(", "passed": )" + std::to_string(totals.passed) + R"(, "failed": )" +
             std::to_string(totals.failed) + R"(, "ignored": )" + std::to_string(totals.ignored) +
             R"(, "measured": )" + std::to_string(totals.measured) + R"(, "filtered_out": )" +
@@ -306,10 +337,10 @@ class JunitReporter final : public Reporter {
       case Status::failed: {
         // The text is what the pretty report shows under the check's name: its output, the
         // abort record last (even with --nocapture, which sent both elsewhere), then any note.
-        std::string text = report.output.empty() ? report.panic : report.output;
-        if (!report.note.empty()) text += "note: " + report.note;
+        const std::string text =
+            shown_text(report, report.output.empty() ? report.panic : report.output);
         x += ">\n      <failure type=\"";
-        x += report.panic.empty() ? "failure" : "panic";
+        x += failure_type(report);
         x += "\" message=\"";
         detail::append_xml_text(x, report.note.empty() ? report.message : report.note, true);
         x += "\">";
@@ -324,7 +355,8 @@ class JunitReporter final : public Reporter {
   void run_finished(const RunTotals& totals) override {
     std::string counts =
         " tests=\"" + std::to_string(totals.passed + totals.failed + totals.ignored) +
-        "\" failures=\"" + std::to_string(totals.failed) + "\" errors=\"0\" skipped=\"" +
+        "\" failures=\"" + std::to_string(totals.failed) + "\" errors=\"" +
+        std::to_string(totals.errors.size()) + "\" skipped=\"" +
         std::to_string(totals.ignored) + "\" time=\"";
     detail::append_json_seconds(counts, totals.seconds);
     counts += '"';

@@ -25,6 +25,16 @@ constexpr std::span<const std::string_view> choices_of(Format) noexcept {
 
 enum class Status : std::uint8_t { ok, failed, ignored };
 
+/// How a failed check ended when it neither returned nor aborted: the runner ended it or saw its
+/// test process end. The report's `note` says how.
+enum class Fault : std::uint8_t {
+  none,
+  no_thread,  ///< no thread could be started for it
+  crashed,    ///< its test process was killed by a signal
+  exited,     ///< its test process exited before the check finished
+  timed_out,  ///< it ran past the `--timeout` limit and its test process was ended
+};
+
 /// How one check ended.
 struct CheckReport {
   const CheckEntry* entry = nullptr;
@@ -40,6 +50,7 @@ struct CheckReport {
   std::string message;
   /// How long the check ran; 0 for checks that did not run.
   double seconds = 0;
+  Fault fault = Fault::none;
 };
 
 /// The end of a run: counts, time, and the reported checks that the summary lists.
@@ -52,6 +63,11 @@ struct RunTotals {
   double seconds = 0;
   std::vector<CheckReport> failures;   ///< in the order they were reported
   std::vector<CheckReport> successes;  ///< passed checks (not ignored ones), in reported order
+  /// Failures of the run that belong to no check (a test process that died while no check ran);
+  /// each is also written to standard error.
+  std::vector<std::string> errors;
+
+  bool succeeded() const noexcept { return failed == 0 && errors.empty(); }
 };
 
 /// Receives the events of a run, all from one thread, in the order they happen.

@@ -49,6 +49,15 @@ class DispatchBuf final : public std::streambuf {
   std::streambuf* const original_;
 };
 
+/// Gives std::cout, std::cerr and std::clog back the formatting state a program starts with
+/// (flags, fill, precision, width, exceptions, error state) where a check changed it. It only
+/// reads what is unchanged, so a check's thread may call it while others write.
+void restore_standard_streams() noexcept;
+
+/// Settles what the standard streams set up on first use, so that `restore_standard_streams`
+/// only reads. Call it before the check threads start.
+void prepare_standard_streams() noexcept;
+
 /// While alive, std::cout, std::cerr and std::clog write through `DispatchBuf`s, so that what a
 /// check's own thread writes to them is that check's output and what other threads write
 /// passes through untouched. Build and destroy it while no other thread uses these streams.

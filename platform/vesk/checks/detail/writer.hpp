@@ -27,6 +27,7 @@ class Writer {
   }
 
   bool failed() const noexcept { return error_ != 0; }
+  std::FILE* file() const noexcept { return file_; }
   /// The errno value of the first failure; 0 while none.
   int error() const noexcept { return error_; }
 

@@ -1,0 +1,145 @@
+#include <vesk/checks/detail/channel.hpp>
+
+#include <cstring>
+#include <type_traits>
+
+namespace vesk::checks::detail {
+
+namespace {
+
+template <typename T>
+void put(std::string& out, T value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.append(bytes, sizeof(T));
+}
+
+void put_text(std::string& out, std::string_view text) {
+  put<std::uint64_t>(out, text.size());
+  out.append(text);
+}
+
+// Reads a frame's fields in order; any read past the frame's end fails it.
+class Reader {
+ public:
+  explicit Reader(std::string_view frame) : rest_(frame) {}
+
+  template <typename T>
+  bool get(T& value) {
+    if (rest_.size() < sizeof(T)) return false;
+    std::memcpy(&value, rest_.data(), sizeof(T));
+    rest_.remove_prefix(sizeof(T));
+    return true;
+  }
+
+  bool get_text(std::string& text) {
+    std::uint64_t size = 0;
+    if (!get(size) || rest_.size() < size) return false;
+    text.assign(rest_.substr(0, static_cast<std::size_t>(size)));
+    rest_.remove_prefix(static_cast<std::size_t>(size));
+    return true;
+  }
+
+  bool done() const noexcept { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+bool read_body(Reader& in, ChildEvent& event) {
+  using Kind = ChildEvent::Kind;
+  switch (event.kind) {
+    case Kind::started:
+    case Kind::done:
+      return true;
+    case Kind::running_long: {
+      std::int64_t ms = 0;
+      if (!in.get(ms)) return false;
+      event.threshold = std::chrono::milliseconds(ms);
+      return true;
+    }
+    case Kind::finished: {
+      CheckReport& r = event.report;
+      std::uint8_t status = 0;
+      std::uint8_t fault = 0;
+      if (!in.get(status) || !in.get(fault) || !in.get(r.seconds)) return false;
+      if (status > static_cast<std::uint8_t>(Status::ignored) ||
+          fault > static_cast<std::uint8_t>(Fault::timed_out)) {
+        return false;
+      }
+      r.status = static_cast<Status>(status);
+      r.fault = static_cast<Fault>(fault);
+      return in.get_text(r.output) && in.get_text(r.note) && in.get_text(r.panic) &&
+             in.get_text(r.message);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string encode(const ChildEvent& event) {
+  std::string body;
+  put(body, static_cast<std::uint8_t>(event.kind));
+  put(body, event.position);
+  put(body, event.ends.out);
+  put(body, event.ends.err);
+  switch (event.kind) {
+    case ChildEvent::Kind::running_long:
+      put<std::int64_t>(body, event.threshold.count());
+      break;
+    case ChildEvent::Kind::finished: {
+      const CheckReport& r = event.report;
+      put(body, static_cast<std::uint8_t>(r.status));
+      put(body, static_cast<std::uint8_t>(r.fault));
+      put(body, r.seconds);
+      put_text(body, r.output);
+      put_text(body, r.note);
+      put_text(body, r.panic);
+      put_text(body, r.message);
+      break;
+    }
+    case ChildEvent::Kind::started:
+    case ChildEvent::Kind::done:
+      break;
+  }
+  std::string frame;
+  frame.reserve(sizeof(std::uint64_t) + body.size());
+  put<std::uint64_t>(frame, body.size());
+  frame += body;
+  return frame;
+}
+
+std::optional<ChildEvent> EventDecoder::next() {
+  if (broken_) return std::nullopt;
+  const std::string_view rest = std::string_view(buffer_).substr(at_);
+  std::uint64_t size = 0;
+  if (rest.size() < sizeof size) return std::nullopt;
+  std::memcpy(&size, rest.data(), sizeof size);
+  if (rest.size() - sizeof size < size) return std::nullopt;
+
+  Reader in(rest.substr(sizeof size, static_cast<std::size_t>(size)));
+  ChildEvent event;
+  std::uint8_t kind = 0;
+  bool read = in.get(kind) && kind >= static_cast<std::uint8_t>(ChildEvent::Kind::started) &&
+              kind <= static_cast<std::uint8_t>(ChildEvent::Kind::done);
+  if (read) {
+    event.kind = static_cast<ChildEvent::Kind>(kind);
+    read = in.get(event.position) && in.get(event.ends.out) && in.get(event.ends.err) &&
+           read_body(in, event) && in.done();
+  }
+  if (!read) {
+    broken_ = true;
+    return std::nullopt;
+  }
+  at_ += sizeof size + static_cast<std::size_t>(size);
+  // Keep the buffer from growing with everything ever read.
+  if (at_ == buffer_.size()) {
+    buffer_.clear();
+    at_ = 0;
+  }
+  return event;
+}
+
+}  // namespace vesk::checks::detail

@@ -1,0 +1,29 @@
+#pragma once
+// Runs checks on threads of their own, at most a given number at once, and tells what happens.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <span>
+
+#include <vesk/checks/detail/events.hpp>
+#include <vesk/checks/execute.hpp>
+#include <vesk/checks/selection.hpp>
+
+namespace vesk::checks::detail {
+
+struct SchedulerSettings {
+  ExecuteSettings execute;
+  unsigned threads = 1;
+  /// How long a check runs, with more than one thread, before its long-running notice.
+  std::chrono::milliseconds long_running_notice = std::chrono::seconds(60);
+  /// Asked before each check thread starts; `false` makes the start fail (tests only).
+  std::function<bool(const CheckEntry& entry, std::size_t running)> thread_start{};
+};
+
+/// Starts `checks` in order, at most `settings.threads` at once, and tells `events` of every
+/// start, notice and end from the calling thread. Returns once every started check is over.
+void run_checks(std::span<const Selected> checks, const SchedulerSettings& settings,
+                RunEvents& events);
+
+}  // namespace vesk::checks::detail

@@ -1,0 +1,85 @@
+#pragma once
+// A test process: a fork of the supervising process that runs some of its checks on threads,
+// as a run without supervision would, and tells the supervisor over a private channel what
+// happens to each. Its standard output and error go to spools the supervisor reads.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <vesk/checks/detail/exit_guard.hpp>
+#include <vesk/checks/detail/scheduler.hpp>
+#include <vesk/checks/detail/spool.hpp>
+
+namespace vesk::checks::detail {
+
+/// Memory the supervisor and its test processes share.
+struct SharedState {
+  ExitNote exit;                       ///< how the current test process called `exit`, if it did
+  std::atomic<std::uint32_t> stop{0};  ///< set: start no further check
+};
+
+/// The signal settings a test process starts from: the program's own, not the supervisor's.
+struct SignalSettings {
+  sigset_t mask;
+  struct sigaction child;  ///< SIGCHLD's
+};
+
+/// What a test process runs.
+struct TestWork {
+  std::span<const Selected> checks;        ///< the supervisor's list
+  std::span<const std::size_t> positions;  ///< which of them, in this order
+  const SchedulerSettings* scheduler = nullptr;
+  /// One check alone: its output goes straight to the one spool both descriptors write to, so
+  /// that all of it is there, in order, however the process ends.
+  bool solo = false;
+};
+
+class TestProcess {
+ public:
+  /// Where the process's standard output and error go (the same spool for both, or two).
+  struct Spools {
+    const Spool* out;
+    const Spool* err;
+  };
+
+  /// Forks a test process for `work`; none when the system refuses one.
+  static std::optional<TestProcess> start(const TestWork& work, SharedState& shared,
+                                          const SignalSettings& signals);
+
+  TestProcess(TestProcess&& other) noexcept;
+  TestProcess& operator=(TestProcess&&) = delete;
+  TestProcess(const TestProcess&) = delete;
+  TestProcess& operator=(const TestProcess&) = delete;
+  /// Kills and reaps the process if it was not reaped.
+  ~TestProcess();
+
+  pid_t pid() const noexcept { return pid_; }
+  /// The reading end of the channel, non-blocking.
+  int events() const noexcept { return events_; }
+  const Spool& out() const noexcept { return out_; }
+  /// Standard error's spool: standard output's for a solo process that captures.
+  const Spool& err() const noexcept { return err_ ? *err_ : out_; }
+  /// Whether everything the process writes is its one check's output.
+  bool whole_output() const noexcept { return !err_; }
+
+  /// Waits for the process to end, at once when `block` is false; its wait status once ended.
+  std::optional<int> reap(bool block);
+
+ private:
+  TestProcess(pid_t pid, int events, Spool out, std::optional<Spool> err) noexcept
+      : pid_(pid), events_(events), out_(std::move(out)), err_(std::move(err)) {}
+
+  pid_t pid_;
+  int events_;
+  Spool out_;
+  std::optional<Spool> err_;
+  bool reaped_ = false;
+};
+
+}  // namespace vesk::checks::detail

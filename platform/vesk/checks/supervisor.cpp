@@ -1,0 +1,461 @@
+#include <vesk/checks/detail/supervisor.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <new>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <vesk/checks/detail/channel.hpp>
+#include <vesk/checks/detail/in_process.hpp>
+#include <vesk/checks/detail/process_end.hpp>
+#include <vesk/checks/detail/test_process.hpp>
+
+namespace vesk::checks::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long events gather on the channel before the supervisor reads them again. Each wake-up
+// of the supervisor may wake an idle processor, which costs about what a short check takes;
+// nobody reading the report can tell 2 ms.
+constexpr std::chrono::milliseconds kGather{2};
+// A read this large likely emptied a full channel, whose writer waits: read again at once.
+constexpr std::size_t kFullRead = 32 * 1024;
+
+void wake_only(int) {}
+
+// SIGCHLD ends the supervisor's wait. It is blocked but while waiting, so that a test process
+// that ends between a look at it and the wait still ends the wait.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    struct sigaction action {};
+    action.sa_handler = wake_only;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NOCLDSTOP | SA_RESTART;
+    ::sigaction(SIGCHLD, &action, &saved_.child);
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGCHLD);
+    ::pthread_sigmask(SIG_BLOCK, &block, &saved_.mask);
+    waiting_ = saved_.mask;
+    sigdelset(&waiting_, SIGCHLD);
+  }
+  ~ChildSignals() {
+    ::pthread_sigmask(SIG_SETMASK, &saved_.mask, nullptr);
+    ::sigaction(SIGCHLD, &saved_.child, nullptr);
+  }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  const SignalSettings& saved() const noexcept { return saved_; }
+  const sigset_t& waiting() const noexcept { return waiting_; }
+
+ private:
+  SignalSettings saved_;
+  sigset_t waiting_;
+};
+
+// The state shared with the test processes, in memory both see.
+class SharedMemory {
+ public:
+  SharedMemory() {
+    void* memory = ::mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory != MAP_FAILED) state_ = new (memory) SharedState();
+  }
+  ~SharedMemory() {
+    if (state_ == nullptr) return;
+    state_->~SharedState();
+    ::munmap(state_, sizeof(SharedState));
+  }
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+
+  SharedState* get() const noexcept { return state_; }
+
+ private:
+  SharedState* state_ = nullptr;
+};
+
+timespec to_timespec(Clock::duration duration) {
+  const auto ns = std::max<std::int64_t>(
+      0, std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count());
+  return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+double seconds_since(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Puts output the test process wrote itself into a check's captured output, before its abort
+// record, which stays last.
+void add_output(CheckReport& report, const std::string& bytes) {
+  std::string& output = report.output;
+  const std::string& panic = report.panic;
+  const bool panic_last = !panic.empty() && output.size() >= panic.size() &&
+                          output.compare(output.size() - panic.size(), panic.size(), panic) == 0;
+  output.insert(panic_last ? output.size() - panic.size() : output.size(), bytes);
+}
+
+// A check started in a test process and not yet finished.
+struct Flight {
+  std::size_t position;
+  Clock::time_point since;
+};
+
+// What a test process did, once it ended.
+struct Watched {
+  bool done = false;  // it sent the end of its run
+  int status = 0;     // its wait status
+  std::size_t started = 0;
+  std::vector<Flight> in_flight;  // in start order
+  std::vector<Flight> overran;    // in flight past the time limit: why it was ended
+  // Output the process wrote itself while one check alone was in flight, by that check.
+  std::map<std::size_t, std::string> stray;
+  std::vector<CheckReport> finished;  // a solo process's report, kept back
+};
+
+// The outcome of running one check again, alone in a test process.
+struct Rerun {
+  std::optional<CheckReport> report;  // when it finished
+  std::optional<ProcessEnd> end;      // when it ended its process (or none could start)
+  std::string output;
+  double seconds = 0;
+  std::string refused;  // why no test process could be started for it
+};
+
+class Supervisor {
+ public:
+  Supervisor(std::span<const Selected> checks, const SupervisorSettings& settings, Tally& tally,
+             Writer& out, Writer& err, SharedState& shared, const ChildSignals& signals)
+      : checks_(checks),
+        settings_(settings),
+        tally_(tally),
+        out_(out),
+        err_(err),
+        shared_(shared),
+        signals_(signals),
+        announced_(checks.size(), false) {}
+
+  void run() {
+    std::vector<std::size_t> order(checks_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::size_t next = 0;
+    while (next < order.size() && !out_.failed()) {
+      const std::span<const std::size_t> batch(order.data() + next, order.size() - next);
+      std::optional<TestProcess> process =
+          TestProcess::start({checks_, batch, &settings_.scheduler, false}, shared_,
+                             signals_.saved());
+      if (!process) {
+        // No process to be had: the run goes on here, as without supervision.
+        run_in_process(checks_, batch, settings_.scheduler, tally_, out_, err_.file());
+        return;
+      }
+      Watched watched = watch(*process, false);
+      next += watched.started;
+      if (watched.done) {
+        if (!ended_cleanly(watched.status)) {
+          run_error(process_end(watched.status, shared_.exit), "after its last check");
+        }
+        continue;
+      }
+      if (watched.started == 0) {
+        // Nothing started, so another process would fare no better.
+        run_error(process_end(watched.status, shared_.exit), "before it started a check");
+        return;
+      }
+      recover(watched);
+    }
+  }
+
+ private:
+  static bool ended_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+  // A failure of the run that belongs to no check.
+  void run_error(const ProcessEnd& end, std::string_view when) {
+    std::string text = "the test process " + process_phrase(end) + " " + std::string(when);
+    err_.write("error: " + text + "\n");
+    err_.flush();
+    tally_.error(std::move(text));
+  }
+
+  // After a test process ended without finishing: the checks that overran are reported, the
+  // others in flight run again alone, and the one that ends its process alone is the culprit.
+  void recover(Watched& watched) {
+    ProcessEnd end = process_end(watched.status, shared_.exit);
+    if (!watched.overran.empty()) {
+      end.kind = ProcessEnd::Kind::timed_out;
+      end.limit = *settings_.timeout;
+    }
+    for (const Flight& flight : watched.overran) {
+      CheckReport report = failed(flight.position, end);
+      report.seconds = seconds_since(flight.since);
+      report.output = std::move(watched.stray[flight.position]);
+      tally_.finished(std::move(report));
+    }
+    std::vector<std::size_t> suspects;
+    for (const Flight& flight : watched.in_flight) {
+      const bool overran = std::any_of(watched.overran.begin(), watched.overran.end(),
+                                       [&](const Flight& o) { return o.position == flight.position; });
+      if (!overran) suspects.push_back(flight.position);
+    }
+    if (suspects.empty()) {
+      if (watched.overran.empty()) run_error(end, "while no check was running");
+      return;
+    }
+    std::vector<Rerun> reruns;
+    for (const std::size_t position : suspects) reruns.push_back(rerun(position));
+    // The death is explained by a check that overran or ends its process again alone; else it
+    // is laid on every check it could have come from, which then all fail.
+    const bool explained = !watched.overran.empty() ||
+                           std::any_of(reruns.begin(), reruns.end(),
+                                       [](const Rerun& r) { return r.end.has_value(); });
+    for (std::size_t i = 0; i < suspects.size(); ++i) {
+      Rerun& r = reruns[i];
+      const std::size_t position = suspects[i];
+      if (r.end) {
+        CheckReport report = failed(position, *r.end);
+        if (!r.refused.empty()) report.note = r.refused;
+        report.output = std::move(r.output);
+        report.seconds = r.seconds;
+        tally_.finished(std::move(report));
+      } else if (!explained && r.report->status == Status::ok) {
+        CheckReport report = failed(position, end);
+        report.note = "the test process " + process_phrase(end) + " while this check ran" +
+                      beside(suspects, position) + "; run again alone, it passed";
+        report.output = std::move(r.report->output);
+        report.seconds = r.report->seconds;
+        tally_.finished(std::move(report));
+      } else {
+        tally_.finished(std::move(*r.report));
+      }
+    }
+  }
+
+  // " beside a, b": the other checks in flight, if any.
+  std::string beside(const std::vector<std::size_t>& suspects, std::size_t position) const {
+    std::string text;
+    for (const std::size_t other : suspects) {
+      if (other == position) continue;
+      text += text.empty() ? " beside " : ", ";
+      text += checks_[other].entry->name;
+    }
+    return text;
+  }
+
+  CheckReport failed(std::size_t position, const ProcessEnd& end) const {
+    CheckReport report;
+    report.entry = checks_[position].entry;
+    report.status = Status::failed;
+    report.fault = fault_of(end);
+    report.note = check_cause(end);
+    return report;
+  }
+
+  Rerun rerun(std::size_t position) {
+    Rerun result;
+    std::optional<TestProcess> process = TestProcess::start(
+        {checks_, std::span(&position, 1), &settings_.scheduler, true}, shared_, signals_.saved());
+    if (!process) {
+      result.end = ProcessEnd{};
+      result.refused = std::string("could not start a test process: ") + std::strerror(errno);
+      return result;
+    }
+    const Clock::time_point start = Clock::now();
+    Watched watched = watch(*process, true);
+    if (!watched.finished.empty()) {
+      result.report = std::move(watched.finished.front());
+      return result;
+    }
+    ProcessEnd end = process_end(watched.status, shared_.exit);
+    if (!watched.overran.empty()) {
+      end.kind = ProcessEnd::Kind::timed_out;
+      end.limit = *settings_.timeout;
+    }
+    result.end = end;
+    result.seconds = seconds_since(start);
+    if (process->whole_output()) result.output = process->out().read(0, process->out().size());
+    return result;
+  }
+
+  // Follows `process` until it ends, telling the tally what it reports (a solo process's
+  // finished report is kept in the result instead).
+  Watched watch(TestProcess& process, bool solo) {
+    Watched watched;
+    EventDecoder decoder;
+    SpoolEnds consumed;
+    // The first events gather too: most short runs are over before the supervisor looks.
+    Clock::time_point gather_until = Clock::now() + kGather;
+    for (;;) {
+      wait(process, watched, gather_until);
+      const std::size_t read = drain(process, decoder, watched, consumed, solo);
+      if (read >= kFullRead) {
+        gather_until = Clock::now();
+      } else if (read > 0) {
+        // More are likely on the way: let them gather. A quiet channel is listened to again.
+        gather_until = Clock::now() + kGather;
+      }
+      if (out_.failed()) shared_.stop.store(1);
+
+      std::optional<int> status = process.reap(false);
+      if (!status && settings_.timeout) {
+        const Clock::time_point now = Clock::now();
+        const bool overran =
+            std::any_of(watched.in_flight.begin(), watched.in_flight.end(),
+                        [&](const Flight& f) { return now - f.since >= *settings_.timeout; });
+        if (overran) {
+          ::kill(process.pid(), SIGKILL);
+          status = process.reap(true);
+        }
+      }
+      if (!status) continue;
+      // What it sent and wrote before it ended.
+      drain(process, decoder, watched, consumed, solo);
+      settle(process, {process.out().size(), process.err().size()}, watched, consumed);
+      watched.status = *status;
+      if (!watched.done && settings_.timeout) {
+        const Clock::time_point now = Clock::now();
+        for (const Flight& flight : watched.in_flight) {
+          if (now - flight.since >= *settings_.timeout) watched.overran.push_back(flight);
+        }
+      }
+      return watched;
+    }
+  }
+
+  // Sleeps until the channel has events (once `gather_until` passed), the process ends, or
+  // a check in flight reaches the time limit.
+  void wait(const TestProcess& process, const Watched& watched,
+            Clock::time_point gather_until) const {
+    const Clock::time_point now = Clock::now();
+    std::optional<Clock::time_point> wake;
+    if (settings_.timeout) {
+      for (const Flight& flight : watched.in_flight) {
+        const Clock::time_point limit = flight.since + *settings_.timeout;
+        if (!wake || limit < *wake) wake = limit;
+      }
+    }
+    const bool listen = now >= gather_until;
+    if (!listen && (!wake || gather_until < *wake)) wake = gather_until;
+    pollfd channel{process.events(), POLLIN, 0};
+    timespec timeout{};
+    if (wake) timeout = to_timespec(*wake - now);
+    ::ppoll(listen ? &channel : nullptr, listen ? 1 : 0, wake ? &timeout : nullptr,
+            &signals_.waiting());
+  }
+
+  // Reads what the channel holds and handles its events; returns how many bytes it read.
+  std::size_t drain(TestProcess& process, EventDecoder& decoder, Watched& watched,
+                    SpoolEnds& consumed, bool solo) {
+    std::size_t total = 0;
+    char buffer[16384];
+    for (;;) {
+      const ssize_t n = ::read(process.events(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      total += static_cast<std::size_t>(n);
+      decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    while (std::optional<ChildEvent> event = decoder.next()) {
+      if (event->kind != ChildEvent::Kind::done && event->position >= checks_.size()) continue;
+      handle(process, std::move(*event), watched, consumed, solo);
+    }
+    return total;
+  }
+
+  void handle(TestProcess& process, ChildEvent event, Watched& watched, SpoolEnds& consumed,
+              bool solo) {
+    const std::size_t position = event.position;
+    switch (event.kind) {
+      case ChildEvent::Kind::started:
+        settle(process, event.ends, watched, consumed);
+        watched.in_flight.push_back({position, Clock::now()});
+        ++watched.started;
+        if (!announced_[position]) {
+          announced_[position] = true;
+          tally_.started(position);
+        }
+        break;
+      case ChildEvent::Kind::running_long:
+        tally_.running_long(position, event.threshold);
+        break;
+      case ChildEvent::Kind::finished: {
+        settle(process, event.ends, watched, consumed);
+        std::erase_if(watched.in_flight, [&](const Flight& f) { return f.position == position; });
+        CheckReport& report = event.report;
+        report.entry = checks_[position].entry;
+        if (process.whole_output()) {
+          report.output = process.out().read(0, event.ends.out);
+        } else if (const auto it = watched.stray.find(position); it != watched.stray.end()) {
+          add_output(report, it->second);
+          watched.stray.erase(it);
+        }
+        if (solo) {
+          watched.finished.push_back(std::move(report));
+        } else {
+          tally_.finished(std::move(report));
+        }
+        break;
+      }
+      case ChildEvent::Kind::done:
+        watched.done = true;
+        break;
+    }
+  }
+
+  // Takes what the process wrote itself up to `to`: a check's when one alone was in flight
+  // meanwhile and output is captured, else passed on.
+  void settle(const TestProcess& process, SpoolEnds to, Watched& watched, SpoolEnds& consumed) {
+    if (process.whole_output()) return;
+    const std::string out_bytes = process.out().read(consumed.out, to.out);
+    const std::string err_bytes = process.err().read(consumed.err, to.err);
+    consumed.out = std::max(consumed.out, to.out);
+    consumed.err = std::max(consumed.err, to.err);
+    if (out_bytes.empty() && err_bytes.empty()) return;
+    if (!settings_.scheduler.execute.nocapture && watched.in_flight.size() == 1) {
+      watched.stray[watched.in_flight.front().position] += out_bytes + err_bytes;
+      return;
+    }
+    Writer& out = settings_.report_owns_stdout ? err_ : out_;
+    out.write(out_bytes);
+    out.flush();
+    err_.write(err_bytes);
+    err_.flush();
+  }
+
+  const std::span<const Selected> checks_;
+  const SupervisorSettings& settings_;
+  Tally& tally_;
+  Writer& out_;
+  Writer& err_;
+  SharedState& shared_;
+  const ChildSignals& signals_;
+  std::vector<bool> announced_;  // whose start the tally was told of
+};
+
+}  // namespace
+
+void supervise(std::span<const Selected> checks, const SupervisorSettings& settings, Tally& tally,
+               Writer& out, Writer& err) {
+  const SharedMemory shared;
+  if (shared.get() == nullptr) {
+    run_in_process(checks, {}, settings.scheduler, tally, out, err.file());
+    return;
+  }
+  const ChildSignals signals;
+  Supervisor(checks, settings, tally, out, err, *shared.get(), signals).run();
+}
+
+}  // namespace vesk::checks::detail

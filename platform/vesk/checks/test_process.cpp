@@ -1,0 +1,195 @@
+#include <vesk/checks/detail/test_process.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
+#include <vesk/checks/detail/capture.hpp>
+#include <vesk/checks/detail/channel.hpp>
+#include <vesk/checks/detail/descriptors.hpp>
+#include <vesk/checks/runner.hpp>
+
+namespace vesk::checks::detail {
+
+namespace {
+
+// The test process's side of the channel: every scheduler event becomes a frame, written at
+// once, so that what was sent survives the process.
+class ChannelWriter final : public RunEvents {
+ public:
+  ChannelWriter(int fd, std::span<const std::size_t> positions, const TestProcess::Spools& spools,
+                SharedState& shared)
+      : fd_(fd), positions_(positions), spools_(spools), shared_(shared) {}
+
+  void check_started(std::size_t position) override {
+    send(event(ChildEvent::Kind::started, position));
+  }
+
+  void check_running_long(std::size_t position, std::chrono::milliseconds threshold) override {
+    ChildEvent e = event(ChildEvent::Kind::running_long, position);
+    e.threshold = threshold;
+    send(e);
+  }
+
+  void check_finished(std::size_t position, CheckReport report) override {
+    // What the check printed through C stdio belongs before its end.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ChildEvent e = event(ChildEvent::Kind::finished, position);
+    e.report = std::move(report);
+    send(e);
+  }
+
+  bool stopped() const override { return failed_ || shared_.stop.load() != 0; }
+
+  void done() { send(event(ChildEvent::Kind::done, 0)); }
+
+ private:
+  ChildEvent event(ChildEvent::Kind kind, std::size_t position) const {
+    ChildEvent e;
+    e.kind = kind;
+    e.position = kind == ChildEvent::Kind::done ? 0 : static_cast<std::uint32_t>(positions_[position]);
+    e.ends = {spools_.out->size(), spools_.err->size()};
+    return e;
+  }
+
+  void send(const ChildEvent& e) {
+    if (!failed_ && !write_all(fd_, encode(e))) failed_ = true;
+  }
+
+  const int fd_;
+  const std::span<const std::size_t> positions_;
+  const TestProcess::Spools& spools_;
+  SharedState& shared_;
+  bool failed_ = false;
+};
+
+// Everything the test process does; it never returns into the caller's code.
+[[noreturn]] void test_main(const TestWork& work, const TestProcess::Spools& spools, int events,
+                            SharedState& shared, const SignalSettings& signals,
+                            pid_t supervisor) {
+  try {
+    // The checks, and the programs they start, see the program's own signal settings.
+    ::sigaction(SIGCHLD, &signals.child, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &signals.mask, nullptr);
+#if defined(__linux__)
+    // Never outlive the supervisor: nobody would read or end this process.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (::getppid() != supervisor) ::_exit(kFailedStatus);
+    if (::dup2(spools.out->fd(), STDOUT_FILENO) < 0 || ::dup2(spools.err->fd(), STDERR_FILENO) < 0) {
+      ::_exit(kFailedStatus);
+    }
+
+    std::vector<Selected> mine;
+    mine.reserve(work.positions.size());
+    for (const std::size_t position : work.positions) mine.push_back(work.checks[position]);
+    SchedulerSettings settings = *work.scheduler;
+    if (settings.execute.nocapture) {
+      settings.execute.out = stdout;
+      settings.execute.err = stderr;
+    } else if (work.solo) {
+      settings.execute.descriptor = spools.out->fd();
+    }
+    if (work.solo) settings.threads = 1;
+
+    prepare_standard_streams();
+    {
+      std::optional<StandardCapture> standard_streams;
+      if (!settings.execute.nocapture) standard_streams.emplace();
+      // The supervisor learns of an `exit` from the note; the message would only be noise.
+      const ExitGuard guard(nullptr, &shared.exit);
+      ChannelWriter writer(events, work.positions, spools, shared);
+      run_checks(mine, settings, writer);
+      writer.done();
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+  } catch (...) {
+    ::_exit(kFailedStatus);
+  }
+}
+
+}  // namespace
+
+std::optional<TestProcess> TestProcess::start(const TestWork& work, SharedState& shared,
+                                              const SignalSettings& signals) {
+  std::optional<Spool> out = Spool::open();
+  if (!out) return std::nullopt;
+  // A solo process that captures writes everything to one spool: its check's output, in order.
+  std::optional<Spool> err;
+  if (!work.solo || work.scheduler->execute.nocapture) {
+    err = Spool::open();
+    if (!err) return std::nullopt;
+  }
+  int channel[2];
+  if (::pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
+
+  shared.exit.how.store(ExitNote::none);
+  shared.exit.by_check.store(0);
+  // Unwritten stdio buffers would be written again by the copy in the test process.
+  std::fflush(nullptr);
+  const pid_t supervisor = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(channel[0]);
+    ::close(channel[1]);
+    return std::nullopt;
+  }
+  const Spools spools{&*out, err ? &*err : &*out};
+  if (pid == 0) {
+    ::close(channel[0]);
+    test_main(work, spools, channel[1], shared, signals, supervisor);
+  }
+  ::close(channel[1]);
+  ::fcntl(channel[0], F_SETFL, ::fcntl(channel[0], F_GETFL) | O_NONBLOCK);
+  return TestProcess(pid, channel[0], std::move(*out), std::move(err));
+}
+
+TestProcess::TestProcess(TestProcess&& other) noexcept
+    : pid_(other.pid_),
+      events_(other.events_),
+      out_(std::move(other.out_)),
+      err_(std::move(other.err_)),
+      reaped_(other.reaped_) {
+  other.pid_ = -1;
+  other.events_ = -1;
+  other.reaped_ = true;
+}
+
+TestProcess::~TestProcess() {
+  if (!reaped_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    reap(true);
+  }
+  if (events_ >= 0) ::close(events_);
+}
+
+std::optional<int> TestProcess::reap(bool block) {
+  for (;;) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (got == pid_) {
+      reaped_ = true;
+      return status;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    // Not ended yet, or no longer ours to wait for (ECHILD: ended, status unknown).
+    if (got < 0) {
+      reaped_ = true;
+      return 0;
+    }
+    return std::nullopt;
+  }
+}
+
+}  // namespace vesk::checks::detail
