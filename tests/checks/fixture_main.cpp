@@ -114,10 +114,25 @@ RunResult underscore_exit_zero() {
 #if defined(__clang__) || defined(__GNUC__)
 __attribute__((no_sanitize("address", "undefined")))
 #endif
-RunResult segfault() {
+RunResult
+segfault() {
   std::signal(SIGSEGV, SIG_DFL);
   volatile int* nowhere = nullptr;
   *nowhere = 1;
+  return std::nullopt;
+}
+// Crashes the first time it runs where CHECKS_FIXTURE_MARKER names a file that does not exist
+// yet (and makes it); passes after that, and without the variable.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address", "undefined")))
+#endif
+RunResult
+crashes_once() {
+  const char* marker = std::getenv("CHECKS_FIXTURE_MARKER");
+  if (marker == nullptr || ::access(marker, F_OK) == 0) return std::nullopt;
+  if (std::FILE* made = std::fopen(marker, "w")) std::fclose(made);
+  std::signal(SIGSEGV, SIG_DFL);
+  std::raise(SIGSEGV);
   return std::nullopt;
 }
 RunResult aborts() {
@@ -180,7 +195,8 @@ RunResult clean_streams() {
   if (!std::cerr.good() || std::cerr.flags() != (kDefault | std::ios::unitbuf)) {
     fail("std::cerr kept another check's state", kAt);
   }
-  if (std::clog.exceptions() != std::ios::goodbit) fail("std::clog kept another check's exceptions", kAt);
+  if (std::clog.exceptions() != std::ios::goodbit)
+    fail("std::clog kept another check's exceptions", kAt);
   std::cout << 255 << '\n';
   return std::nullopt;
 }
@@ -189,7 +205,7 @@ RunResult clean_streams() {
 RunResult raw_output_then_fail() {
   std::printf("printf line\n");
   std::fflush(stdout);
-  static constexpr char kLine[] = "write(2) line\n";
+  static constexpr char kLine[] = "raw write line\n";
   if (::write(STDERR_FILENO, kLine, sizeof kLine - 1) < 0) fail("write failed", kAt);
   fail("raw output written", kAt);
 }
@@ -257,6 +273,7 @@ constexpr CheckEntry kChecks[] = {
     check("exit::underscore_zero", 85, underscore_exit_zero),
     check("crash::segv", 100, segfault),
     check("crash::abort", 101, aborts),
+    check("crash::once", 103, crashes_once),
     check("hang::forever", 102, hangs),
     check("process::fork_child_exits", 110, fork_child_exits),
     check("process::yes_dies_of_sigpipe", 111, yes_dies_of_sigpipe),

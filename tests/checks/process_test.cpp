@@ -16,7 +16,12 @@
 namespace checks_test {
 namespace {
 
-constexpr std::size_t kFixtureChecks = 28;
+constexpr std::size_t kFixtureChecks = 38;
+
+// The checks that end their test process or never end, left out where a test is about others.
+const std::vector<std::string> kSkipFaults = {"--skip",  "exit::", "--skip",
+                                              "crash::", "--skip", "hang::"};
+constexpr std::size_t kFaultChecks = 10;
 
 // "N filtered out" for a run that selects `selected` of the fixture's checks.
 std::string filtered_out(std::size_t selected) {
@@ -221,7 +226,8 @@ TEST(FixtureCapture, StandardStreamsOfACheckAreItsOutput) {
                                          "--test-threads",
                                          "1"};
   // Captured: in the failure's block in write order, the passing check's only with
-  // --show-output; a thread the check started writes straight through.
+  // --show-output; what a thread the check started writes bypasses the capture, but the check
+  // ran alone in its test process then, so it is the check's output all the same.
   Outcome r = run_fixture(with(args, {"--show-output"}));
   EXPECT_EQ(r.status, 101);
   EXPECT_EQ(r.err, "");
@@ -229,8 +235,9 @@ TEST(FixtureCapture, StandardStreamsOfACheckAreItsOutput) {
             "\nrunning 3 tests\n"
             "test output::std_streams ... FAILED\n"
             "test output::std_cout_pass ... ok\n"
-            "test output::helper_thread ... from a helper thread\nok\n"
+            "test output::helper_thread ... ok\n"
             "\nsuccesses:\n\n---- output::std_cout_pass stdout ----\npassing chatter\n\n"
+            "---- output::helper_thread stdout ----\nfrom a helper thread\n\n"
             "\nsuccesses:\n    output::helper_thread\n    output::std_cout_pass\n"
             "\nfailures:\n\n---- output::std_streams stdout ----\n"
             "to cout 42\nto cerr\nto clog\nto output\n"
@@ -254,7 +261,10 @@ TEST(FixtureCapture, StandardStreamsOfACheckAreItsOutput) {
             "thread 'output::std_streams' (TID) panicked at tests/x.cpp:10:5:\nstreams written\n");
 }
 
-TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
+// Without supervision the exit guard keeps an ended process from passing for a successful run;
+// `_Exit` is out of its reach. (Supervised, each of these fails its check and the run goes on:
+// supervision_test.cpp.)
+TEST(FixtureExit, UnsupervisedEndingTheProcessFailsTheRun) {
   struct Case {
     const char* check;
     int status;
@@ -279,8 +289,9 @@ TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
   for (const Case& c : cases) {
     for (const char* threads : {"1", "3"}) {
       SCOPED_TRACE(std::string(c.check) + " with " + threads + " threads");
-      const Outcome r =
-          run_fixture({"--exact", "a", c.check, "nap::1", "--test-threads", threads}, options);
+      const Outcome r = run_fixture(
+          {"--force-run-in-process", "--exact", "a", c.check, "nap::1", "--test-threads", threads},
+          options);
       EXPECT_EQ(r.status, c.status);
       EXPECT_EQ(r.err, c.err);
       EXPECT_EQ(r.out.find("test result:"), std::string::npos) << r.out;
@@ -291,28 +302,6 @@ TEST(FixtureExit, EndingTheProcessFromACheckFailsTheRun) {
       }
     }
   }
-}
-
-// A JUnit report as CI servers read it (junitparser, through junit_read.py) and whether
-// xmllint finds it well-formed.
-struct JunitRead {
-  std::string found;  // junit_read.py's lines
-  Outcome lint;
-};
-
-JunitRead read_junit(const std::string& xml) {
-  char path[] = "/tmp/checks_junit_XXXXXX.xml";
-  const int fd = ::mkstemps(path, 4);
-  if (fd < 0) return {"mkstemps failed", {}};
-  const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
-  ::close(fd);
-  JunitRead read;
-  const Outcome parsed =
-      run_program({"/usr/bin/python3", VESK_SOURCE_DIR "/tests/checks/junit_read.py", path});
-  read.found = written ? parsed.out + parsed.err : "write failed";
-  read.lint = run_program({"/usr/bin/xmllint", "--noout", path});
-  ::unlink(path);
-  return read;
 }
 
 TEST(FixtureJunit, ReadByAJunitConsumer) {
@@ -356,11 +345,12 @@ case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
   text="<b>&amp;</b> ]]> \u2401\u241b[31mred\u241b[0m \ufffd\ufffd|\ufffd|\r|\nthread 'xml::<&>\"]]>\u2401\ufffd' (TID) panicked at tests/x.cpp:10:5:\nexpected <x> & \"y\", got ]]>\u2402\n"
 )") << r.out;
 
-  // Nothing selected; and every check that ends (the exits left out, and the one whose helper
-  // thread writes straight to standard output), with several threads and --show-output.
+  // Nothing selected; and every check that ends normally, with several threads and
+  // --show-output. What checks write around the capture (C stdio, a helper thread) goes to
+  // standard error, not into the document.
   const std::vector<std::vector<std::string>> runs = {
       {"--exact", "nothing"},
-      {"--skip", "exit::", "--skip", "helper_thread", "--test-threads", "4", "--show-output"},
+      with(kSkipFaults, {"--test-threads", "4", "--show-output"}),
   };
   for (const auto& args : runs) {
     r = run_fixture(with({"--format", "junit"}, args));
@@ -368,7 +358,7 @@ case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
     EXPECT_EQ(read.lint.status, 0) << read.lint.err << r.out;
     EXPECT_EQ(read.found.find("bad"), std::string::npos) << read.found;
   }
-  EXPECT_NE(read.found.find("tests=22 failures=10 errors=0 skipped=2"), std::string::npos)
+  EXPECT_NE(read.found.find("tests=28 failures=11 errors=0 skipped=2"), std::string::npos)
       << read.found;
 }
 
@@ -447,28 +437,27 @@ TEST(FixtureShuffle, TheSeedDecidesTheOrderAndIsPrinted) {
             (std::vector<std::string>{"b", "nap::1", "nap::2", "error::int", "a"}));
 
   // A seed that was chosen for the run replays it, with any format.
-  const std::vector<std::string> most = {"--skip", "exit::", "--test-threads", "1"};
+  const std::vector<std::string> most = with(kSkipFaults, {"--test-threads", "1"});
   r = run_fixture(with(most, {"--shuffle"}));
   std::smatch seed;
   ASSERT_TRUE(
-      std::regex_search(r.out, seed, std::regex(R"(running 23 tests \(shuffle seed: (\d+)\)\n)")))
+      std::regex_search(r.out, seed, std::regex(R"(running 28 tests \(shuffle seed: (\d+)\)\n)")))
       << r.out;
   const std::string seed_text = seed[1];  // r.out, which `seed` points into, is reused below
   const std::vector<std::string> order = reported_names(r.out);
   std::vector<std::string> sorted = order;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-  EXPECT_EQ(order.size(), 23u);
+  EXPECT_EQ(order.size(), kFixtureChecks - kFaultChecks);
   r = run_fixture(with(most, {"--shuffle-seed", seed_text}));
   EXPECT_EQ(reported_names(r.out), order);
   r = run_fixture(with(most, {"--shuffle-seed", seed_text, "--format", "json"}));
   EXPECT_NE(
-      r.out.find(R"({ "type": "suite", "event": "started", "test_count": 23, "shuffle_seed": )" +
+      r.out.find(R"({ "type": "suite", "event": "started", "test_count": 28, "shuffle_seed": )" +
                  seed_text + " }\n"),
       std::string::npos)
       << r.out;
-  r = run_fixture(
-      with(most, {"--shuffle-seed", seed_text, "--format", "junit", "--skip", "helper_thread"}));
+  r = run_fixture(with(most, {"--shuffle-seed", seed_text, "--format", "junit"}));
   EXPECT_NE(r.out.find("<property name=\"shuffle_seed\" value=\"" + seed_text + "\"/>"),
             std::string::npos)
       << r.out;

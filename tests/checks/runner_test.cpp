@@ -134,7 +134,7 @@ TEST(ThreadStarts, ACheckFailsOnlyWhenNothingElseRuns) {
   EXPECT_EQ(masked(r.out),
             "\nrunning 3 tests\ntest a ... ok\ntest b ... FAILED\ntest c ... ok\n"
             "\nfailures:\n\n---- b stdout ----\n"
-            "note: could not start a thread: Resource temporarily unavailable\n"
+            "note: could not start a thread: Resource temporarily unavailable\n\n"
             "\nfailures:\n    b\n"
             "\ntest result: FAILED. 2 passed; 1 failed; 0 ignored; 0 measured; 0 filtered out; "
             "finished in X.XXs\n\n");
@@ -144,6 +144,11 @@ TEST(ThreadStarts, ACheckFailsOnlyWhenNothingElseRuns) {
   r = run_table(table.span(), {"--test-threads", "4"}, io);
   EXPECT_EQ(r.status, 101);
   EXPECT_NE(r.out.find("test result: FAILED. 0 passed; 3 failed;"), std::string::npos) << r.out;
+  // Each note is a section of its own, a blank line before the next.
+  EXPECT_NE(r.out.find("unavailable\n\n---- b stdout ----\nnote: could not start a thread: "
+                       "Resource temporarily unavailable\n\n---- c stdout ----\n"),
+            std::string::npos)
+      << r.out;
 
   // Refused only beside another check: each waits for the one before, and all pass.
   io.thread_start = [](const CheckEntry&, std::size_t running) { return running == 0; };

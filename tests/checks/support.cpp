@@ -5,6 +5,9 @@
 #include <regex>
 #include <sstream>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <vesk/checks/runner.hpp>
 
 namespace checks_test {
@@ -61,6 +64,21 @@ std::string masked(const std::string& report) {
   static const std::regex kThread(R"(\(\d+\))");
   return std::regex_replace(std::regex_replace(report, kTime, "finished in X.XXs"), kThread,
                             "(TID)");
+}
+
+JunitRead read_junit(const std::string& xml) {
+  char path[] = "/tmp/checks_junit_XXXXXX.xml";
+  const int fd = ::mkstemps(path, 4);
+  if (fd < 0) return {"mkstemps failed", {}};
+  const bool written = ::write(fd, xml.data(), xml.size()) == static_cast<ssize_t>(xml.size());
+  ::close(fd);
+  JunitRead read;
+  const Outcome parsed =
+      run_program({"/usr/bin/python3", VESK_SOURCE_DIR "/tests/checks/junit_read.py", path});
+  read.found = written ? parsed.out + parsed.err : "write failed";
+  read.lint = run_program({"/usr/bin/xmllint", "--noout", path});
+  ::unlink(path);
+  return read;
 }
 
 std::vector<std::string> sorted_lines(const std::string& text) {

@@ -36,6 +36,14 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
 /// The report with elapsed times and thread ids replaced by fixed text.
 std::string masked(const std::string& report);
 
+/// A JUnit report as CI servers read it (junitparser, through junit_read.py: one line per
+/// suite, case and result) and what xmllint says of it.
+struct JunitRead {
+  std::string found;
+  Outcome lint;
+};
+JunitRead read_junit(const std::string& xml);
+
 /// The lines of `text`, sorted.
 std::vector<std::string> sorted_lines(const std::string& text);
 

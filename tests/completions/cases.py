@@ -25,7 +25,7 @@ SEND_OPTIONS = {"--reply-to", "--deferred", "--help"}
 RUNNER_OPTIONS = {
     "--exact", "--skip", "--list", "--format", "--quiet", "--nocapture", "--show-output",
     "--ignored", "--include-ignored", "--color", "--test-threads", "--shuffle", "--shuffle-seed",
-    "--help",
+    "--timeout", "--force-run-in-process", "--help",
 }
 
 # (command line, offer, what it shows)
@@ -82,7 +82,7 @@ CASES = [
      "allowed values attached with ="),
     ("cli_parse --format=te", {"--format=terse"}, "attached, by prefix"),
     ("cli_parse --", RUNNER_OPTIONS, "runner options"),
-    ("cli_parse --format json --f", set(), "a value option given is not offered again"),
+    ("cli_parse --format json --form", set(), "a value option given is not offered again"),
     ("cli_parse --skip x --sk", {"--skip"}, "a repeatable option is offered again"),
     ("cli_parse --ignored --i", set(), "conflicting options"),
     ("cli_parse -q -", (RUNNER_OPTIONS - {"--quiet"}) | {"-h"}, "short flag given"),

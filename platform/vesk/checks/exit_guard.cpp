@@ -16,8 +16,8 @@ namespace vesk::checks::detail {
 
 namespace {
 
-std::atomic<int> g_guards{0};   // guards alive: a run is between its start and its summary
-std::atomic<int> g_err_fd{-1};  // where the newest guard reports
+std::atomic<int> g_guards{0};            // guards alive: a run is between its start and its summary
+std::atomic<int> g_err_fd{-1};           // where the newest guard reports
 std::atomic<ExitNote*> g_note{nullptr};  // where the newest guard records the exit
 std::atomic<pid_t> g_owner{0};           // the process the guards belong to
 thread_local const CheckEntry* t_check = nullptr;

@@ -353,11 +353,11 @@ class JunitReporter final : public Reporter {
   }
 
   void run_finished(const RunTotals& totals) override {
-    std::string counts =
-        " tests=\"" + std::to_string(totals.passed + totals.failed + totals.ignored) +
-        "\" failures=\"" + std::to_string(totals.failed) + "\" errors=\"" +
-        std::to_string(totals.errors.size()) + "\" skipped=\"" +
-        std::to_string(totals.ignored) + "\" time=\"";
+    std::string counts = " tests=\"" +
+                         std::to_string(totals.passed + totals.failed + totals.ignored) +
+                         "\" failures=\"" + std::to_string(totals.failed) + "\" errors=\"" +
+                         std::to_string(totals.errors.size()) + "\" skipped=\"" +
+                         std::to_string(totals.ignored) + "\" time=\"";
     detail::append_json_seconds(counts, totals.seconds);
     counts += '"';
 

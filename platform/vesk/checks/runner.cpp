@@ -139,12 +139,12 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     detail::SupervisorSettings supervised;
     supervised.scheduler = scheduler;
     if (options.timeout) supervised.timeout = std::chrono::seconds(*options.timeout);
-    supervised.report_owns_stdout =
-        style.format == Format::json || style.format == Format::junit;
+    supervised.report_owns_stdout = style.format == Format::json || style.format == Format::junit;
     detail::supervise(selection.checks, supervised, tally, out, err);
   }
   if (out.failed()) return write_failure(out, err);
-  const RunTotals& totals = tally.close(std::chrono::duration<double>(Clock::now() - start).count());
+  const RunTotals& totals =
+      tally.close(std::chrono::duration<double>(Clock::now() - start).count());
   if (out.failed()) return write_failure(out, err);
   return totals.succeeded() ? 0 : kFailedStatus;
 }

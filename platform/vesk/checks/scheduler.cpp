@@ -38,8 +38,7 @@ CheckReport report_of(const CheckEntry& entry, Status status) {
 // thread. Check threads only hand their finished report over, under `mutex_`.
 class Scheduler {
  public:
-  Scheduler(std::span<const Selected> checks, const SchedulerSettings& settings,
-            RunEvents& events)
+  Scheduler(std::span<const Selected> checks, const SchedulerSettings& settings, RunEvents& events)
       : checks_(checks), settings_(settings), events_(events) {}
 
   ~Scheduler() {

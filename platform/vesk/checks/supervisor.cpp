@@ -155,9 +155,8 @@ class Supervisor {
     std::size_t next = 0;
     while (next < order.size() && !out_.failed()) {
       const std::span<const std::size_t> batch(order.data() + next, order.size() - next);
-      std::optional<TestProcess> process =
-          TestProcess::start({checks_, batch, &settings_.scheduler, false}, shared_,
-                             signals_.saved());
+      std::optional<TestProcess> process = TestProcess::start(
+          {checks_, batch, &settings_.scheduler, false}, shared_, signals_.saved());
       if (!process) {
         // No process to be had: the run goes on here, as without supervision.
         run_in_process(checks_, batch, settings_.scheduler, tally_, out_, err_.file());
@@ -207,8 +206,9 @@ class Supervisor {
     }
     std::vector<std::size_t> suspects;
     for (const Flight& flight : watched.in_flight) {
-      const bool overran = std::any_of(watched.overran.begin(), watched.overran.end(),
-                                       [&](const Flight& o) { return o.position == flight.position; });
+      const bool overran =
+          std::any_of(watched.overran.begin(), watched.overran.end(),
+                      [&](const Flight& o) { return o.position == flight.position; });
       if (!overran) suspects.push_back(flight.position);
     }
     if (suspects.empty()) {
@@ -219,9 +219,9 @@ class Supervisor {
     for (const std::size_t position : suspects) reruns.push_back(rerun(position));
     // The death is explained by a check that overran or ends its process again alone; else it
     // is laid on every check it could have come from, which then all fail.
-    const bool explained = !watched.overran.empty() ||
-                           std::any_of(reruns.begin(), reruns.end(),
-                                       [](const Rerun& r) { return r.end.has_value(); });
+    const bool explained =
+        !watched.overran.empty() ||
+        std::any_of(reruns.begin(), reruns.end(), [](const Rerun& r) { return r.end.has_value(); });
     for (std::size_t i = 0; i < suspects.size(); ++i) {
       Rerun& r = reruns[i];
       const std::size_t position = suspects[i];

@@ -57,7 +57,8 @@ class ChannelWriter final : public RunEvents {
   ChildEvent event(ChildEvent::Kind kind, std::size_t position) const {
     ChildEvent e;
     e.kind = kind;
-    e.position = kind == ChildEvent::Kind::done ? 0 : static_cast<std::uint32_t>(positions_[position]);
+    e.position =
+        kind == ChildEvent::Kind::done ? 0 : static_cast<std::uint32_t>(positions_[position]);
     e.ends = {spools_.out->size(), spools_.err->size()};
     return e;
   }
@@ -75,8 +76,7 @@ class ChannelWriter final : public RunEvents {
 
 // Everything the test process does; it never returns into the caller's code.
 [[noreturn]] void test_main(const TestWork& work, const TestProcess::Spools& spools, int events,
-                            SharedState& shared, const SignalSettings& signals,
-                            pid_t supervisor) {
+                            SharedState& shared, const SignalSettings& signals, pid_t supervisor) {
   try {
     // The checks, and the programs they start, see the program's own signal settings.
     ::sigaction(SIGCHLD, &signals.child, nullptr);
@@ -86,7 +86,8 @@ class ChannelWriter final : public RunEvents {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
     if (::getppid() != supervisor) ::_exit(kFailedStatus);
-    if (::dup2(spools.out->fd(), STDOUT_FILENO) < 0 || ::dup2(spools.err->fd(), STDERR_FILENO) < 0) {
+    if (::dup2(spools.out->fd(), STDOUT_FILENO) < 0 ||
+        ::dup2(spools.err->fd(), STDERR_FILENO) < 0) {
       ::_exit(kFailedStatus);
     }
 
