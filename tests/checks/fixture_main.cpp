@@ -22,6 +22,17 @@
 #include <vesk/checks/runner.hpp>
 
 namespace {
+// Set in a process a check forks, which exits while the run's memory is in use.
+bool g_forked = false;
+}  // namespace
+
+// LeakSanitizer, in the sanitizer builds, would take the memory in use in a forked process that
+// exits for leaks: it asks this first.
+extern "C" int __lsan_is_turned_off() {
+  return g_forked ? 1 : 0;
+}
+
+namespace {
 
 using vesk::checks::CheckEntry;
 using vesk::checks::CheckKind;
@@ -145,7 +156,10 @@ RunResult hangs() {
 // A process the check forks exits as it asks, unhindered by the runner.
 RunResult fork_child_exits() {
   const pid_t child = ::fork();
-  if (child == 0) std::exit(0);
+  if (child == 0) {
+    g_forked = true;
+    std::exit(0);
+  }
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) fail("fork or wait failed", kAt);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,22 +42,38 @@ Counts text_counts(const std::string& out) {
   return counts;
 }
 
-// The failure blocks of a text report, by name.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The failure blocks of a text report, by name. (Line by line: std::regex recurses per
+// character and overflows the stack on long texts.)
 void add_blocks(const std::string& out, Results& results) {
-  const std::regex block(R"(---- (\S+) stdout ----\n([\s\S]*?)\n(?=---- |\nfailures:))");
-  for (std::sregex_iterator it(out.begin(), out.end(), block), end; it != end; ++it) {
-    auto& found = results[(*it)[1]];
-    if (found.empty()) found.push_back({"failed", ""});
-    found.back().text = (*it)[2];
+  std::string* block = nullptr;
+  for (const std::string& line : lines_of(out)) {
+    if (line.starts_with("---- ") && line.ends_with(" stdout ----")) {
+      auto& found = results[line.substr(5, line.size() - 5 - 12)];
+      if (found.empty()) found.push_back({"failed", ""});
+      block = &found.back().text;
+    } else if (line == "failures:" || line == "successes:") {
+      block = nullptr;
+    } else if (block != nullptr) {
+      *block += line + "\n";
+    }
   }
 }
 
 Results pretty_results(const std::string& out) {
   Results results;
   const std::regex line(R"(test (\S+) \.\.\. (ok|FAILED|ignored))");
-  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
-    const std::string word = (*it)[2];
-    results[(*it)[1]].push_back({word == "FAILED" ? "failed" : word, ""});
+  for (const std::string& text : lines_of(out)) {
+    std::smatch m;
+    if (!std::regex_search(text, m, line)) continue;
+    const std::string word = m[2];
+    results[m[1]].push_back({word == "FAILED" ? "failed" : word, ""});
   }
   add_blocks(out, results);
   return results;
@@ -71,29 +88,38 @@ Results terse_results(const std::string& out) {
 
 Results json_results(const std::string& out) {
   Results results;
-  const std::regex line(
-      R"re(\{ "type": "test", (?:"name": "([^"]*)", "event": "(ok|failed)"|"event": "(ignored)", "name": "([^"]*)")(.*)\})re");
-  for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) {
-    const auto& m = *it;
+  const std::regex event(
+      R"re(^\{ "type": "test", (?:"name": "([^"]*)", "event": "(ok|failed)"|"event": "(ignored)", "name": "([^"]*)"))re");
+  for (const std::string& line : lines_of(out)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, event)) continue;
     if (m[1].matched) {
-      results[m[1]].push_back({m[2], m[5]});
+      results[m[1]].push_back({m[2], line});
     } else {
-      results[m[4]].push_back({m[3], m[5]});
+      results[m[4]].push_back({m[3], line});
     }
   }
   return results;
 }
 
+// junit_read.py's lines: a case, then its results indented.
 Results junit_results(const std::string& found) {
   Results results;
-  const std::regex line(
-      R"re(case "checks_fixture" "([^"]*)" (passed|failed|skipped).*\n(  .*\n)*)re");
-  for (std::sregex_iterator it(found.begin(), found.end(), line), end; it != end; ++it) {
-    const std::string word = (*it)[2];
-    results[(*it)[1]].push_back({word == "passed"    ? "ok"
-                                 : word == "skipped" ? "ignored"
-                                                     : "failed",
-                                 (*it)[0]});
+  const std::regex heading(R"re(^case "checks_fixture" "([^"]*)" (passed|failed|skipped))re");
+  Result* current = nullptr;
+  for (const std::string& line : lines_of(found)) {
+    std::smatch m;
+    if (std::regex_search(line, m, heading)) {
+      const std::string word = m[2];
+      auto& found_for_name = results[m[1]];
+      found_for_name.push_back(
+          {word == "passed" ? "ok" : word == "skipped" ? "ignored" : "failed", ""});
+      current = &found_for_name.back();
+    } else if (current != nullptr && line.starts_with("  ")) {
+      current->text += line + "\n";
+    } else {
+      current = nullptr;
+    }
   }
   return results;
 }
