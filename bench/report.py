@@ -29,6 +29,7 @@ MEAN_INSTRUCTIONS = 1500
 MAX_INSTRUCTIONS = 3000
 MEAN_ALLOCATIONS = 1
 STARTUP_FACTOR = 3
+SUPERVISION_FACTOR = 1.10
 N_VECTORS = 47
 
 
@@ -244,8 +245,11 @@ median = {name: statistics.median(times) for name, times in startup.items()}
 hello = median["hello-world"]
 labels = {
     "hello-world": "hello-world (static C++)",
-    "cli_parse": "cli_parse (48 checks, default threads)",
+    "cli_parse": "cli_parse (48 checks, default threads, supervised)",
+    "cli_parse unsupervised": "cli_parse --force-run-in-process",
     "48 threads": "48 empty threads, as many at once (floor)",
+    "48 checks": "48 checks that return at once, supervised",
+    "48 checks, one crash": "the same and one that crashes",
     "vesk send a b": "vesk send a b",
 }
 for name, label in labels.items():
@@ -253,7 +257,7 @@ for name, label in labels.items():
     if name == "cli_parse":
         target = verdict(median[name] <= STARTUP_FACTOR * hello, f"<= {STARTUP_FACTOR}x")
     row(label, median[name] * 1e3, startup[name][0] * 1e3, ratio(median[name], hello),
-        rss(name.replace(" ", "_")), target)
+        rss(name.replace(" ", "_").replace(",", "")), target)
 hello_rounds = startup_rounds["hello-world"]
 per_round = sorted(statistics.median(times) / statistics.median(hello_rounds[k])
                    for k, times in startup_rounds["cli_parse"].items())
@@ -263,6 +267,15 @@ note(f"cli_parse x hello-world round by round: {per_round[0]:.2f} to {per_round[
      f"median {statistics.median(per_round):.2f}")
 note(f"cli_parse over the floor of its 48 thread starts: "
      f"{ratio(median['cli_parse'], median['48 threads'])}")
+supervision = median["cli_parse"] / median["cli_parse unsupervised"]
+note(f"supervised x unsupervised cli_parse: {supervision:.3f} "
+     f"{verdict(supervision <= SUPERVISION_FACTOR, f'<= {SUPERVISION_FACTOR}x')}; "
+     f"a test process costs {(median['cli_parse'] - median['cli_parse unsupervised']) * 1e3:.3f} ms")
+process_start = max(median["cli_parse"] - median["cli_parse unsupervised"], 1e-9)
+crash = median["48 checks, one crash"] - median["48 checks"]
+note(f"a crash costs {crash * 1e3:.3f} ms: {crash / process_start:.1f} test process starts "
+     f"(one fresh process for the rest and one re-run per check in flight, at most "
+     f"{1 + context['cpus']} with {context['cpus']} threads)")
 note(f"peak RSS: median of {len(glob.glob(os.path.join(out, 'rss', 'hello-world.*')))} runs")
 
 title("vesk-probe: JSON lines in, one answer per line")

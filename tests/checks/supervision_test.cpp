@@ -112,8 +112,10 @@ Results junit_results(const std::string& found) {
     if (std::regex_search(line, m, heading)) {
       const std::string word = m[2];
       auto& found_for_name = results[m[1]];
-      found_for_name.push_back(
-          {word == "passed" ? "ok" : word == "skipped" ? "ignored" : "failed", ""});
+      found_for_name.push_back({word == "passed"    ? "ok"
+                                : word == "skipped" ? "ignored"
+                                                    : "failed",
+                                ""});
       current = &found_for_name.back();
     } else if (current != nullptr && line.starts_with("  ")) {
       current->text += line + "\n";
