@@ -413,6 +413,32 @@ TEST(FixtureSelection, FiltersSkipAndIgnoredOptions) {
       << r.out;
 }
 
+TEST(FixtureSelection, AnEmptySelectionPassesWarnsOrFailsAsAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+    const char* result;
+  };
+  const Case cases[] = {
+      {{}, 0, "", "test result: ok."},
+      {{"--no-tests", "pass"}, 0, "", "test result: ok."},
+      {{"--no-tests", "warn"}, 0, "warning: no tests to run\n", "test result: ok."},
+      {{"--no-tests=fail"}, 101, "error: no tests to run\n", "test result: FAILED."},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run_fixture(with({"--exact", "renamed_long_ago"}, c.args));
+    SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(r.out.find(c.result), std::string::npos) << r.out;
+  }
+  // A selection that is not empty is not touched by it.
+  const Outcome r = run_fixture({"--exact", "a", "--no-tests", "fail"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 // The names in the order the report gives them.
 std::vector<std::string> reported_names(const std::string& report) {
   std::vector<std::string> names;

@@ -25,7 +25,7 @@ SEND_OPTIONS = {"--reply-to", "--deferred", "--help"}
 RUNNER_OPTIONS = {
     "--exact", "--skip", "--list", "--format", "--quiet", "--nocapture", "--show-output",
     "--ignored", "--include-ignored", "--color", "--test-threads", "--shuffle", "--shuffle-seed",
-    "--timeout", "--force-run-in-process", "--help",
+    "--timeout", "--force-run-in-process", "--no-tests", "--help",
 }
 
 # (command line, offer, what it shows)

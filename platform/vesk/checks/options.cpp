@@ -51,7 +51,10 @@ constexpr auto kOptions =
             args::option(&Options::force_run_in_process, "force_run_in_process")
                 .conflicts_with("timeout")
                 .help("Run the checks in this process, unsupervised: a check that crashes or "
-                      "hangs then ends or stalls the whole run"));
+                      "hangs then ends or stalls the whole run"),
+            args::option(&Options::no_tests, "no_tests")
+                .value_name("ACTION")
+                .help("What a run that selects no check does: pass (the default), warn or fail"));
 
 static_assert(args::validate<kOptions>());
 

@@ -22,6 +22,15 @@ constexpr std::span<const std::string_view> choices_of(ColorChoice) noexcept {
   return kColorChoices;
 }
 
+/// What a run that selects no check means: success (as libtest has it), success with a warning,
+/// or failure (for drivers that run one named check, which must not pass once it is gone).
+enum class NoTests : std::uint8_t { pass, warn, fail };
+
+inline constexpr std::string_view kNoTestsChoices[] = {"pass", "warn", "fail"};
+constexpr std::span<const std::string_view> choices_of(NoTests) noexcept {
+  return kNoTestsChoices;
+}
+
 /// Which checks marked `ignore` run: none, only they (`--ignored`), or all (`--include-ignored`).
 enum class RunIgnored : std::uint8_t { no, only, include };
 
@@ -44,6 +53,7 @@ struct Options {
   /// Seconds a check may run before its test process is ended and the check fails; at least 1.
   std::optional<std::uint32_t> timeout;
   bool force_run_in_process = false;  ///< run the checks in this process, unsupervised
+  std::optional<NoTests> no_tests;    ///< what an empty selection means; `pass` when absent
 
   Format report_format() const noexcept {
     return format.value_or(quiet ? Format::terse : Format::pretty);

@@ -143,6 +143,13 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     detail::supervise(selection.checks, supervised, tally, out, err);
   }
   if (out.failed()) return write_failure(out, err);
+  if (selection.checks.empty() && options.no_tests.value_or(NoTests::pass) != NoTests::pass) {
+    // A driver that runs one named check must not pass once the check is gone.
+    const bool fail = *options.no_tests == NoTests::fail;
+    err.write(fail ? "error: no tests to run\n" : "warning: no tests to run\n");
+    err.flush();
+    if (fail) tally.error("no tests to run");
+  }
   const RunTotals& totals =
       tally.close(std::chrono::duration<double>(Clock::now() - start).count());
   if (out.failed()) return write_failure(out, err);
