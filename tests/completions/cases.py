@@ -23,9 +23,11 @@ LIVE = {
 }
 SEND_OPTIONS = {"--reply-to", "--deferred", "--help"}
 RUNNER_OPTIONS = {
-    "--exact", "--skip", "--list", "--format", "--quiet", "--nocapture", "--show-output",
+    "--exact", "--skip", "--exclude-should-panic", "--list", "--format", "--quiet", "--report",
+    "--logfile", "--report-time", "--ensure-time", "--nocapture", "--no-capture", "--show-output",
     "--ignored", "--include-ignored", "--color", "--test-threads", "--shuffle", "--shuffle-seed",
-    "--timeout", "--force-run-in-process", "--no-tests", "--help",
+    "--shard-count", "--shard-index", "--fail-fast", "--retries", "--timeout",
+    "--force-run-in-process", "--no-tests", "--test", "--bench", "--unstable", "--help",
 }
 
 # (command line, offer, what it shows)
@@ -85,5 +87,5 @@ CASES = [
     ("cli_parse --format json --form", set(), "a value option given is not offered again"),
     ("cli_parse --skip x --sk", {"--skip"}, "a repeatable option is offered again"),
     ("cli_parse --ignored --i", set(), "conflicting options"),
-    ("cli_parse -q -", (RUNNER_OPTIONS - {"--quiet"}) | {"-h"}, "short flag given"),
+    ("cli_parse -q -", (RUNNER_OPTIONS - {"--quiet"}) | {"-h", "-Z"}, "short flag given"),
 ]

@@ -65,7 +65,7 @@ bool read_body(Reader& in, ChildEvent& event) {
       std::uint8_t fault = 0;
       if (!in.get(status) || !in.get(fault) || !in.get(r.seconds)) return false;
       if (status > static_cast<std::uint8_t>(Status::ignored) ||
-          fault > static_cast<std::uint8_t>(Fault::timed_out)) {
+          fault > static_cast<std::uint8_t>(Fault::time_limit)) {
         return false;
       }
       r.status = static_cast<Status>(status);

@@ -29,10 +29,32 @@ enum class Status : std::uint8_t { ok, failed, ignored };
 /// test process end. The report's `note` says how.
 enum class Fault : std::uint8_t {
   none,
-  no_thread,  ///< no thread could be started for it
-  crashed,    ///< its test process was killed by a signal
-  exited,     ///< its test process exited before the check finished
-  timed_out,  ///< it ran past the `--timeout` limit and its test process was ended
+  no_thread,   ///< no thread could be started for it
+  crashed,     ///< its test process was killed by a signal
+  exited,      ///< its test process exited before the check finished
+  timed_out,   ///< it ran past the `--timeout` limit and its test process was ended
+  time_limit,  ///< it passed, but took longer than `--ensure-time` allows its kind
+};
+
+/// How long a check may take under `--ensure-time`: over `warn` its time shows in yellow, over
+/// `critical` it fails.
+struct TimeLimit {
+  std::chrono::milliseconds warn{0};
+  std::chrono::milliseconds critical{0};
+};
+
+/// The limits of each kind of check, as libtest has them (and as its environment variables
+/// `RUST_TEST_TIME_UNIT`, `RUST_TEST_TIME_INTEGRATION` and `RUST_TEST_TIME_DOCTEST` set them).
+struct TimeLimits {
+  TimeLimit unit{std::chrono::milliseconds(50), std::chrono::milliseconds(100)};
+  TimeLimit integration{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+  TimeLimit doc_example{std::chrono::milliseconds(500), std::chrono::milliseconds(1000)};
+
+  const TimeLimit& of(CheckKind kind) const noexcept {
+    return kind == CheckKind::unit          ? unit
+           : kind == CheckKind::doc_example ? doc_example
+                                            : integration;
+  }
 };
 
 /// How one check ended.
@@ -51,6 +73,11 @@ struct CheckReport {
   /// How long the check ran; 0 for checks that did not run.
   double seconds = 0;
   Fault fault = Fault::none;
+  /// With `--retries`: the tries before this one, which failed. A check that passes after
+  /// some is flaky.
+  std::vector<CheckReport> failed_tries;
+
+  bool flaky() const noexcept { return status == Status::ok && !failed_tries.empty(); }
 };
 
 /// The end of a run: counts, time, and the reported checks that the summary lists.
@@ -89,6 +116,9 @@ struct ReportStyle {
   bool show_output = false;  ///< show the output of passed checks too
   bool concurrent = false;   ///< checks may overlap: a line is written when a check finishes
   std::string suite;         ///< the suite's name where a format carries one (JUnit)
+  bool report_time = false;  ///< show each check's time (pretty and json)
+  /// With `--ensure-time`: the limits checks' times are shown against.
+  std::optional<TimeLimits> time_limits;
 };
 
 }  // namespace vesk::checks

@@ -1,16 +1,21 @@
 #include <vesk/checks/runner.hpp>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <vesk/checks/detail/driver.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/detail/in_process.hpp>
 #include <vesk/checks/detail/list.hpp>
@@ -73,6 +78,54 @@ int write_failure(detail::Writer& out, detail::Writer& err) {
   return kFailedStatus;
 }
 
+// What a run does, from its options and what the driver's environment asks.
+struct Plan {
+  Options options;  // with the driver's filter among the filters
+  std::optional<Shard> shard;
+  std::vector<std::pair<Format, std::string>> report_files;
+};
+
+// The options win over the environment, which drivers set for every program they run.
+std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEnvironment& env) {
+  Plan plan;
+  if (env.test_filter) options.filters.push_back(*env.test_filter);
+  if (options.shard_count || options.shard_index) {
+    if (!options.shard_count || !options.shard_index) {
+      return std::string("--shard-count and --shard-index go together");
+    }
+    if (*options.shard_index >= *options.shard_count) {
+      return "--shard-index " + std::to_string(*options.shard_index) +
+             " is not below --shard-count " + std::to_string(*options.shard_count);
+    }
+    plan.shard = Shard{*options.shard_index, *options.shard_count};
+  } else {
+    plan.shard = env.shard;
+  }
+  for (const std::string& value : options.report) {
+    const std::size_t colon = value.find(':');
+    const std::string_view format = std::string_view(value).substr(0, colon);
+    if (colon == std::string::npos || colon + 1 == value.size() ||
+        (format != "json" && format != "junit")) {
+      return "invalid value '" + value +
+             "' for '--report <FORMAT:PATH>': expected json:PATH or junit:PATH";
+    }
+    plan.report_files.emplace_back(format == "json" ? Format::json : Format::junit,
+                                   value.substr(colon + 1));
+  }
+  if (env.junit_file) plan.report_files.emplace_back(Format::junit, *env.junit_file);
+  plan.options = std::move(options);
+  return plan;
+}
+
+// A run that cannot start: the reason on standard error, and the failure status.
+int refuse(detail::Writer& err, std::string_view why) {
+  err.write("error: ");
+  err.write(why);
+  err.write("\n");
+  err.flush();
+  return kFailedStatus;
+}
+
 }  // namespace
 
 int run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
@@ -99,8 +152,22 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     if (!error.is_informational()) return kFailedStatus;
     return out.failed() ? write_failure(out, err) : 0;
   }
-  const Options& options = *parsed;
+  const std::variant<detail::DriverEnvironment, std::string> read_env =
+      detail::read_driver_environment();
+  if (const auto* why = std::get_if<std::string>(&read_env)) return refuse(err, *why);
+  const detail::DriverEnvironment& env = std::get<detail::DriverEnvironment>(read_env);
+  std::variant<Plan, std::string> planned = plan_run(std::move(*parsed), env);
+  if (const auto* why = std::get_if<std::string>(&planned)) return refuse(err, *why);
+  const Plan& plan = std::get<Plan>(planned);
+  const Options& options = plan.options;
+
+  // A driver that shards learns from these files that the suite can.
+  for (const std::string& path : env.status_files) {
+    if (!detail::touch(path))
+      return refuse(err, "cannot create " + path + ": " + error_text(errno));
+  }
   Selection selection = select_checks(registry, options);
+  if (plan.shard) keep_shard(selection, *plan.shard);
 
   if (options.list) {
     // JUnit has no listing of its own: the names, as pretty lists them.
@@ -109,10 +176,19 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
     return out.failed() ? write_failure(out, err) : 0;
   }
 
+  // Left behind, it tells the driver the run ended before its end.
+  if (env.premature_exit_file && !detail::touch(*env.premature_exit_file)) {
+    return refuse(err, "cannot create " + *env.premature_exit_file + ": " + error_text(errno));
+  }
+
   std::optional<std::uint64_t> shuffle_seed;
   if (options.shuffle || options.shuffle_seed) {
     shuffle_seed = options.shuffle_seed ? *options.shuffle_seed : fresh_seed();
     shuffle_checks(selection.checks, *shuffle_seed);
+  }
+  // libtest with --bench alone runs benchmarks, of which there are none here, and no test.
+  if (!options.run_checks()) {
+    for (Selected& check : selection.checks) check.ignore = true;
   }
 
   const unsigned threads = thread_count(options);
@@ -122,26 +198,56 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   style.show_output = options.show_output;
   style.concurrent = threads > 1;
   style.suite = suite_name(argv);
-  const std::unique_ptr<Reporter> reporter = detail::make_reporter(style, out);
+  style.report_time = options.report_time;
+  if (options.ensure_time) style.time_limits = env.time_limits;
+
+  const std::unique_ptr<Reporter> main_reporter = detail::make_reporter(style, out);
+  detail::ReporterList reporters;
+  reporters.add(*main_reporter);
+  std::vector<std::unique_ptr<detail::FileReporter>> files;
+  for (const auto& [format, path] : plan.report_files) {
+    ReportStyle file_style = style;
+    file_style.format = format;
+    files.push_back(detail::make_file_reporter(file_style, path));
+  }
+  if (options.logfile) files.push_back(detail::make_log_reporter(*options.logfile));
+  for (const auto& file : files) reporters.add(*file);
 
   detail::SchedulerSettings scheduler;
-  scheduler.execute = {options.nocapture, io.out, io.err};
+  scheduler.execute = {!options.capture(), io.out, io.err};
   scheduler.threads = threads;
   scheduler.long_running_notice = io.long_running_notice;
   scheduler.thread_start = io.thread_start;
+  detail::SupervisorSettings supervised;
+  supervised.scheduler = scheduler;
+  if (options.timeout) supervised.timeout = std::chrono::seconds(*options.timeout);
+  supervised.report_owns_stdout = style.format == Format::json || style.format == Format::junit;
+
+  detail::TallyRules rules;
+  rules.retries = options.retries.value_or(0);
+  rules.fail_fast = options.fail_fast;
+  rules.time_limits = style.time_limits;
 
   const Clock::time_point start = Clock::now();
-  detail::Tally tally(*reporter, selection.checks, selection.filtered_out);
-  reporter->run_started(selection.checks.size(), shuffle_seed);
-  if (options.force_run_in_process) {
-    detail::run_in_process(selection.checks, {}, scheduler, tally, out, io.err);
-  } else {
-    detail::SupervisorSettings supervised;
-    supervised.scheduler = scheduler;
-    if (options.timeout) supervised.timeout = std::chrono::seconds(*options.timeout);
-    supervised.report_owns_stdout = style.format == Format::json || style.format == Format::junit;
-    detail::supervise(selection.checks, supervised, tally, out, err);
+  detail::Tally tally(reporters, selection.checks, selection.filtered_out, rules);
+  reporters.run_started(selection.checks.size(), shuffle_seed);
+  const auto run_checks = [&](std::span<const std::size_t> positions) {
+    if (options.force_run_in_process) {
+      detail::run_in_process(selection.checks, positions, scheduler, tally, out, io.err);
+    } else {
+      detail::supervise(selection.checks, positions, supervised, tally, out, err);
+    }
+  };
+  std::vector<std::size_t> positions(selection.checks.size());
+  std::iota(positions.begin(), positions.end(), std::size_t{0});
+  run_checks(positions);
+  // Failed checks with a try left run again, each time in a fresh test process.
+  for (std::vector<std::size_t> again = tally.take_retries(); !again.empty() && !out.failed();
+       again = tally.take_retries()) {
+    run_checks(again);
   }
+  if (tally.stop_requested())
+    tally.skip_unstarted("not run: an earlier check failed (--fail-fast)");
   if (out.failed()) return write_failure(out, err);
   if (selection.checks.empty() && options.no_tests.value_or(NoTests::pass) != NoTests::pass) {
     // A driver that runs one named check must not pass once the check is gone.
@@ -153,7 +259,16 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   const RunTotals& totals =
       tally.close(std::chrono::duration<double>(Clock::now() - start).count());
   if (out.failed()) return write_failure(out, err);
-  return totals.succeeded() ? 0 : kFailedStatus;
+  bool files_written = true;
+  for (const auto& file : files) {
+    if (const std::optional<std::string> why = file->error()) {
+      err.write("error: failed to write the report to " + *why + "\n");
+      files_written = false;
+    }
+  }
+  err.flush();
+  if (env.premature_exit_file) ::unlink(env.premature_exit_file->c_str());
+  return totals.succeeded() && files_written ? 0 : kFailedStatus;
 }
 
 int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv) {

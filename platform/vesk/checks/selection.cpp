@@ -26,6 +26,9 @@ Selection select_checks(std::span<const CheckEntry* const> registry, const Optio
       continue;
     }
     if (matches_any(entry->name, options.skip, options.exact)) continue;
+    if (options.exclude_should_panic && entry->expect_failure.mode != ExpectFailure::Mode::no) {
+      continue;
+    }
     bool ignore = entry->ignore;
     switch (options.run_ignored()) {
       case RunIgnored::no:
@@ -42,6 +45,16 @@ Selection select_checks(std::span<const CheckEntry* const> registry, const Optio
   }
   selection.filtered_out = registry.size() - selection.checks.size();
   return selection;
+}
+
+void keep_shard(Selection& selection, Shard shard) {
+  std::vector<Selected> kept;
+  kept.reserve(selection.checks.size() / shard.count + 1);
+  for (std::size_t i = shard.index; i < selection.checks.size(); i += shard.count) {
+    kept.push_back(selection.checks[i]);
+  }
+  selection.filtered_out += selection.checks.size() - kept.size();
+  selection.checks = std::move(kept);
 }
 
 }  // namespace vesk::checks

@@ -2,6 +2,7 @@
 // Which checks of the table a run covers, after filters, --skip and the ignored options.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,7 +21,18 @@ struct Selection {
   std::size_t filtered_out = 0;
 };
 
+/// One of `count` disjoint parts of a selection, numbered from 0.
+struct Shard {
+  std::uint32_t index = 0;
+  std::uint32_t count = 1;
+};
+
 /// The checks `options` select from `registry` (whose entries must not be null).
 Selection select_checks(std::span<const CheckEntry* const> registry, const Options& options);
+
+/// Keeps the checks of `shard`: every `count`-th check from the `index`-th, in table order, so
+/// that the shards are disjoint, make up the selection together, and stay the same from run to
+/// run and machine to machine. The rest count as filtered out.
+void keep_shard(Selection& selection, Shard shard);
 
 }  // namespace vesk::checks

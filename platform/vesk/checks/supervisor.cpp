@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 #include <new>
-#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,14 +145,11 @@ class Supervisor {
         out_(out),
         err_(err),
         shared_(shared),
-        signals_(signals),
-        announced_(checks.size(), false) {}
+        signals_(signals) {}
 
-  void run() {
-    std::vector<std::size_t> order(checks_.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+  void run(std::span<const std::size_t> order) {
     std::size_t next = 0;
-    while (next < order.size() && !out_.failed()) {
+    while (next < order.size() && !stopped()) {
       const std::span<const std::size_t> batch(order.data() + next, order.size() - next);
       std::optional<TestProcess> process = TestProcess::start(
           {checks_, batch, &settings_.scheduler, false}, shared_, signals_.saved());
@@ -182,6 +178,9 @@ class Supervisor {
  private:
   static bool ended_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
+  // Nothing new starts once the report cannot be written or `--fail-fast` saw a failure.
+  bool stopped() const { return out_.failed() || tally_.stop_requested(); }
+
   // A failure of the run that belongs to no check.
   void run_error(const ProcessEnd& end, std::string_view when) {
     std::string text = "the test process " + process_phrase(end) + " " + std::string(when);
@@ -202,7 +201,7 @@ class Supervisor {
       CheckReport report = failed(flight.position, end);
       report.seconds = seconds_since(flight.since);
       report.output = std::move(watched.stray[flight.position]);
-      tally_.finished(std::move(report));
+      tally_.finished(flight.position, std::move(report));
     }
     std::vector<std::size_t> suspects;
     for (const Flight& flight : watched.in_flight) {
@@ -230,16 +229,16 @@ class Supervisor {
         if (!r.refused.empty()) report.note = r.refused;
         report.output = std::move(r.output);
         report.seconds = r.seconds;
-        tally_.finished(std::move(report));
+        tally_.finished(position, std::move(report));
       } else if (!explained && r.report->status == Status::ok) {
         CheckReport report = failed(position, end);
         report.note = "the test process " + process_phrase(end) + " while this check ran" +
                       beside(suspects, position) + "; run again alone, it passed";
         report.output = std::move(r.report->output);
         report.seconds = r.report->seconds;
-        tally_.finished(std::move(report));
+        tally_.finished(position, std::move(report));
       } else {
-        tally_.finished(std::move(*r.report));
+        tally_.finished(position, std::move(*r.report));
       }
     }
   }
@@ -307,7 +306,7 @@ class Supervisor {
         // More are likely on the way: let them gather. A quiet channel is listened to again.
         gather_until = Clock::now() + kGather;
       }
-      if (out_.failed()) shared_.stop.store(1);
+      if (stopped()) shared_.stop.store(1);
 
       std::optional<int> status = process.reap(false);
       if (!status && settings_.timeout) {
@@ -383,10 +382,7 @@ class Supervisor {
         settle(process, event.ends, watched, consumed);
         watched.in_flight.push_back({position, Clock::now()});
         ++watched.started;
-        if (!announced_[position]) {
-          announced_[position] = true;
-          tally_.started(position);
-        }
+        tally_.started(position);
         break;
       case ChildEvent::Kind::running_long:
         tally_.running_long(position, event.threshold);
@@ -405,7 +401,7 @@ class Supervisor {
         if (solo) {
           watched.finished.push_back(std::move(report));
         } else {
-          tally_.finished(std::move(report));
+          tally_.finished(position, std::move(report));
         }
         break;
       }
@@ -442,20 +438,19 @@ class Supervisor {
   Writer& err_;
   SharedState& shared_;
   const ChildSignals& signals_;
-  std::vector<bool> announced_;  // whose start the tally was told of
 };
 
 }  // namespace
 
-void supervise(std::span<const Selected> checks, const SupervisorSettings& settings, Tally& tally,
-               Writer& out, Writer& err) {
+void supervise(std::span<const Selected> checks, std::span<const std::size_t> positions,
+               const SupervisorSettings& settings, Tally& tally, Writer& out, Writer& err) {
   const SharedMemory shared;
   if (shared.get() == nullptr) {
-    run_in_process(checks, {}, settings.scheduler, tally, out, err.file());
+    run_in_process(checks, positions, settings.scheduler, tally, out, err.file());
     return;
   }
   const ChildSignals signals;
-  Supervisor(checks, settings, tally, out, err, *shared.get(), signals).run();
+  Supervisor(checks, settings, tally, out, err, *shared.get(), signals).run(positions);
 }
 
 }  // namespace vesk::checks::detail

@@ -1,6 +1,6 @@
 #pragma once
 // What the scheduler tells about the checks it runs, by their position in the run's plan: to
-// the reporter in a run without supervision, over the channel to the supervisor in a test
+// the tally in a run without supervision, over the channel to the supervisor in a test
 // process.
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <vesk/checks/detail/tally.hpp>
 #include <vesk/checks/detail/writer.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/selection.hpp>
@@ -28,55 +29,6 @@ class RunEvents {
   virtual bool stopped() const = 0;
 };
 
-/// Hands each event to a reporter and keeps the run's totals.
-class Tally {
- public:
-  Tally(Reporter& reporter, std::span<const Selected> checks, std::size_t filtered_out)
-      : reporter_(reporter), checks_(checks) {
-    totals_.filtered_out = filtered_out;
-  }
-
-  void started(std::size_t position) { reporter_.check_started(*checks_[position].entry); }
-
-  void running_long(std::size_t position, std::chrono::milliseconds threshold) {
-    reporter_.check_running_long(*checks_[position].entry, threshold);
-  }
-
-  void finished(CheckReport report) {
-    reporter_.check_finished(report);
-    switch (report.status) {
-      case Status::ok:
-        ++totals_.passed;
-        totals_.successes.push_back(std::move(report));
-        break;
-      case Status::failed:
-        ++totals_.failed;
-        totals_.failures.push_back(std::move(report));
-        break;
-      case Status::ignored:
-        ++totals_.ignored;
-        break;
-    }
-  }
-
-  /// A failure of the run that belongs to no check; the run fails with it.
-  void error(std::string text) { totals_.errors.push_back(std::move(text)); }
-
-  /// Closes the run: its time, then the reporter's summary.
-  const RunTotals& close(double seconds) {
-    totals_.seconds = seconds;
-    reporter_.run_finished(totals_);
-    return totals_;
-  }
-
-  const RunTotals& totals() const noexcept { return totals_; }
-
- private:
-  Reporter& reporter_;
-  std::span<const Selected> checks_;
-  RunTotals totals_;
-};
-
 /// The events of checks run in this process, told straight to a tally. `positions` maps the
 /// scheduler's positions to the tally's (none: the same); nothing new starts once `out` failed.
 class TallyEvents final : public RunEvents {
@@ -88,10 +40,10 @@ class TallyEvents final : public RunEvents {
   void check_running_long(std::size_t position, std::chrono::milliseconds threshold) override {
     tally_.running_long(map(position), threshold);
   }
-  void check_finished(std::size_t, CheckReport report) override {
-    tally_.finished(std::move(report));
+  void check_finished(std::size_t position, CheckReport report) override {
+    tally_.finished(map(position), std::move(report));
   }
-  bool stopped() const override { return out_.failed(); }
+  bool stopped() const override { return out_.failed() || tally_.stop_requested(); }
 
  private:
   std::size_t map(std::size_t position) const {

@@ -11,7 +11,8 @@
 
 namespace vesk::checks::detail {
 
-/// Runs the checks of `checks` at `positions` (all of them when empty), telling `tally`, with
+/// Runs the checks of `checks` at `positions`, in this order (all of them when empty), telling
+/// `tally`, with
 /// the standard streams captured (unless `nocapture`) and `exit` guarded against, reported to
 /// `err`. Nothing new starts once `out` failed.
 void run_in_process(std::span<const Selected> checks, std::span<const std::size_t> positions,

@@ -23,10 +23,10 @@ struct SupervisorSettings {
   bool report_owns_stdout = false;
 };
 
-/// Runs `checks` in supervised test processes and tells `tally` of every event, from this
-/// thread. What the test processes write to their standard output and error, where it is not a
-/// check's for certain, goes to `out` and `err`.
-void supervise(std::span<const Selected> checks, const SupervisorSettings& settings, Tally& tally,
-               Writer& out, Writer& err);
+/// Runs the checks of `checks` at `positions`, in this order, in supervised test processes and
+/// tells `tally` of every event, from this thread. What the test processes write to their
+/// standard output and error, where it is not a check's for certain, goes to `out` and `err`.
+void supervise(std::span<const Selected> checks, std::span<const std::size_t> positions,
+               const SupervisorSettings& settings, Tally& tally, Writer& out, Writer& err);
 
 }  // namespace vesk::checks::detail

@@ -1,0 +1,27 @@
+#pragma once
+// A file that holds a whole report at every moment: each version is written beside it and
+// renamed over it, so that a reader, or a run killed at any point, finds the last whole one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk::checks::detail {
+
+class ReportFile {
+ public:
+  explicit ReportFile(std::string path) : path_(std::move(path)) {}
+
+  /// Makes `contents` the file's; after the first failure nothing more is tried.
+  void replace(std::string_view contents) noexcept;
+
+  /// "PATH: reason" once writing failed.
+  std::optional<std::string> error() const;
+
+ private:
+  std::string path_;
+  int error_ = 0;
+  unsigned serial_ = 0;
+};
+
+}  // namespace vesk::checks::detail
