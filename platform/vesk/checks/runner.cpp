@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vesk/args/terminal.hpp>
 #include <vesk/checks/detail/capture.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/detail/list.hpp>
@@ -41,20 +42,6 @@ constexpr std::chrono::microseconds kPollFor{50};
 // A check that runs for less than this gains less from a processor of its own than waking an
 // idle one costs (`detail::Placement`).
 constexpr std::chrono::duration<double> kShortCheck = std::chrono::microseconds(10);
-
-bool use_color(ColorChoice choice, std::FILE* out) {
-  switch (choice) {
-    case ColorChoice::always:
-      return true;
-    case ColorChoice::never:
-      return false;
-    case ColorChoice::automatic:
-      break;
-  }
-  const char* no_color = std::getenv("NO_COLOR");
-  const bool refused = no_color != nullptr && *no_color != '\0';
-  return !refused && out != nullptr && ::isatty(::fileno(out)) == 1;
-}
 
 // The file-name part of the program's path, which names the suite in reports that carry a name.
 std::string suite_name(std::span<const std::string_view> argv) {
@@ -310,10 +297,13 @@ std::string error_text(int error) {
 }
 
 // The status of a run whose report could not be written: 101 with a reason on stderr.
-int write_failure(detail::Writer& out, detail::Writer& err) {
-  err.write("error: failed to write the report: " + error_text(out.error()) + "\n");
+int write_failure(int error, detail::Writer& err) {
+  err.write("error: failed to write the report: " + error_text(error) + "\n");
   err.flush();
   return kFailedStatus;
+}
+int write_failure(detail::Writer& out, detail::Writer& err) {
+  return write_failure(out.error(), err);
 }
 
 }  // namespace
@@ -334,13 +324,9 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   if (!parsed) {
     // Help goes to standard output with status 0; a bad option is refused on standard error.
     const args::Error& error = parsed.error();
-    detail::Writer& sink = error.is_informational() ? out : err;
-    const std::string message = error.message();
-    sink.write(message);
-    if (!message.empty() && message.back() != '\n') sink.write("\n");
-    sink.flush();
+    const std::error_code failed = error.print(io.out, io.err);
     if (!error.is_informational()) return kFailedStatus;
-    return out.failed() ? write_failure(out, err) : 0;
+    return failed ? write_failure(failed.value(), err) : 0;
   }
   const Options& options = *parsed;
   Selection selection = select_checks(registry, options);
@@ -361,7 +347,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   const unsigned threads = thread_count(options);
   ReportStyle style;
   style.format = options.report_format();
-  style.color = use_color(options.color_choice(), io.out);
+  style.color = args::use_color(io.out, options.color_choice());
   style.show_output = options.show_output;
   style.concurrent = threads > 1;
   style.suite = suite_name(argv);
