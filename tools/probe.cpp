@@ -41,7 +41,8 @@ int fail_write() {
 
 int run() {
   vesk::probe::LineHandler handler;
-  std::string input;  // read, from the first line not yet answered on
+  std::string input;         // read, from the first line not yet answered on
+  std::size_t searched = 0;  // `input` holds no line break before this
   std::string out;
   out.reserve(flush_threshold + 4096);
   std::string chunk(flush_threshold, '\0');
@@ -50,7 +51,6 @@ int run() {
     const ssize_t got = ::read(STDIN_FILENO, chunk.data(), chunk.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      if (!write_out(out)) return fail_write();
       std::fputs("vesk-probe: reading standard input failed\n", stderr);
       return 1;
     }
@@ -60,11 +60,13 @@ int run() {
     // a caller that sends one line and waits for its answer gets it, even with part of the
     // next line sent already. A batch caller still gets large writes.
     std::size_t start = 0;
-    for (std::size_t end; (end = input.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t end; (end = input.find('\n', searched)) != std::string::npos;
+         start = searched = end + 1) {
       handler.answer(std::string_view(input).substr(start, end - start), out);
       if (out.size() >= flush_threshold && !write_out(out)) return fail_write();
     }
     input.erase(0, start);
+    searched = input.size();  // a long line is searched once, not again with every read
     if (!out.empty() && !write_out(out)) return fail_write();
   }
   // A last line without its line break is a line all the same.
