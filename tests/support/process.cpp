@@ -83,10 +83,10 @@ ProcessOptions fixed_look(ProcessOptions options) {
       {"NO_COLOR", std::nullopt}, {"CLICOLOR_FORCE", std::nullopt}, {"CLICOLOR", std::nullopt},
       {"COLUMNS", std::nullopt},  {"TERM", "xterm-256color"},
   };
-  for (const auto& [name, value] : defaults)
+  for (const auto& fixed : defaults)
     if (std::none_of(options.env.begin(), options.env.end(),
-                     [&](const auto& e) { return e.first == name; }))
-      options.env.emplace_back(name, value);
+                     [&](const auto& e) { return e.first == fixed.first; }))
+      options.env.emplace_back(fixed.first, fixed.second);
   return options;
 }
 
