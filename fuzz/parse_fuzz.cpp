@@ -4,7 +4,9 @@
 //   - the same vector gives the same outcome twice;
 //   - a command's alias as the first word (`deliver`, `ask`) gives exactly what its name gives;
 //   - an error has a known kind and a message; every message is valid UTF-8 when the words
-//     were, and the error's debug form always is;
+//     were, and the error's debug form always is; no message holds, but for its line breaks,
+//     a control character, a bidirectional control or a byte that is not UTF-8, whatever the
+//     words hold;
 //   - help lists every visible subcommand of the command it shows and no hidden one, and names
 //     commands as declared, never by an alias;
 //   - an accepted record renders as valid UTF-8 that survives the probe's JSON round trip, and
@@ -25,6 +27,7 @@
 #include <vesk/args/error.hpp>
 #include <vesk/cli/cli.hpp>
 #include <vesk/cli/render.hpp>
+#include <vesk/text/shown.hpp>
 #include <vesk/text/utf8.hpp>
 #include "fuzz_support.hpp"
 #include "probe_line.hpp"
@@ -213,6 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             outcome.debug);
     if (words_valid && !vesk::text::is_valid_utf8(outcome.message))
       violated("a message is valid UTF-8 when the words are", outcome.debug);
+    for (const std::string_view line : vesk::fuzz::split(outcome.message, '\n'))
+      require(!vesk::text::needs_escaping(line), "a message shows no word raw", outcome.debug);
     if (outcome.kind == "help_shown" || outcome.kind == "help_on_missing_arguments")
       check_help(root, outcome.message);
     if (outcome.kind == "missing_subcommand") check_missing_subcommand(root, outcome.message);

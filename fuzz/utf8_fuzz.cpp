@@ -5,7 +5,11 @@
 //   - `is_valid_utf8` and `lossy` agree with that decoder; `lossy` is always valid UTF-8;
 //   - `quoted` is valid UTF-8 with no raw control character, each raw character printable and
 //     each escape in its documented form, and decoding its escapes gives the input back;
-//     `append_quoted` appends exactly that.
+//     `append_quoted` appends exactly that;
+//   - `needs_escaping` is true exactly for a byte that begins no sequence or a control,
+//     bidirectional control or line or paragraph separator; `shown_word` and `shown_bare` give
+//     the input as it is when it needs none (in single quotes, or bare unless it begins with a
+//     double quote), else its quoted form.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <string_view>
 
 #include <vesk/text/escape.hpp>
+#include <vesk/text/shown.hpp>
 #include <vesk/text/utf8.hpp>
 #include "fuzz_support.hpp"
 
@@ -201,5 +206,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string appended = "prefix";
   vesk::text::append_quoted(appended, input);
   require(appended == "prefix" + quoted, "append_quoted appends the quoted form", appended);
+
+  bool disruptive = false;
+  for (std::size_t i = 0; i < input.size();) {
+    const Step step = reference_decode(input.substr(i));
+    const char32_t c = step.code_point;
+    disruptive = disruptive || !step.valid || c < 0x20 || (c >= 0x7F && c <= 0x9F) ||
+                 c == 0x61C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                 (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+    i += step.length;
+  }
+  require(vesk::text::needs_escaping(input) == disruptive,
+          "needs_escaping is true exactly for what may not be shown raw", quoted);
+  const std::string as_is = "'" + std::string(input) + "'";
+  require(vesk::text::shown_word(input) == (disruptive ? quoted : as_is),
+          "shown_word gives the word as it is or its quoted form", quoted);
+  const bool bare_escaped = disruptive || input.starts_with('"');
+  require(vesk::text::shown_bare(input) == (bare_escaped ? quoted : std::string(input)),
+          "shown_bare gives the name as it is or its quoted form", quoted);
   return 0;
 }

@@ -3,6 +3,8 @@
 // The generators in gen/ work on any command tree; this file names the programs, their trees
 // and what their pages say beyond the tree.
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <vesk/checks/options.hpp>
 #include <vesk/checks/runner.hpp>
 #include <vesk/cli/cli.hpp>
+#include <vesk/text/shown.hpp>
 #include "gen/outputs.hpp"
 #include "gen/tree.hpp"
 #include "output.hpp"
@@ -30,6 +33,8 @@ struct Options {
   bool reference = false;
   std::optional<std::string> date;
 };
+
+constexpr std::string_view kDateForm = "YYYY-MM-DD";
 
 constexpr auto kOptions =
     vesk::args::record<Options>("vesk-gen")
@@ -45,7 +50,7 @@ constexpr auto kOptions =
                     .help("Print the Markdown command reference of vesk (docs/commands.md) to "
                           "standard output"),
                 vesk::args::option(&Options::date, "date")
-                    .value_name("YYYY-MM-DD")
+                    .value_name(kDateForm)
                     .help("The date the manual pages carry (none when not given)"));
 
 static_assert(vesk::args::validate<kOptions>());
@@ -71,11 +76,21 @@ std::vector<Program> programs() {
   return out;
 }
 
+// Whether `text` is a day of the calendar written YYYY-MM-DD: 2024-02-29, but not 2023-02-29
+// nor 2024-13-45, which manual page readers cannot show.
 bool is_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  if (text.size() != kDateForm.size() || text[4] != '-' || text[7] != '-') return false;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
-  return true;
+  const auto number = [text](std::size_t at, std::size_t length) {
+    unsigned value = 0;
+    std::from_chars(text.data() + at, text.data() + at + length, value);
+    return value;
+  };
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(number(0, 4))),
+                                         std::chrono::month(number(5, 2)),
+                                         std::chrono::day(number(8, 2))};
+  return date.ok();
 }
 
 // Writes `text` to `file`, creating its folder; false (with a message) when it cannot.
@@ -85,8 +100,9 @@ bool write(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!error && out) out << text;
   if (error || !out.flush()) {
-    std::fprintf(stderr, "vesk-gen: cannot write %s%s%s\n", file.string().c_str(),
-                 error ? ": " : "", error ? error.message().c_str() : "");
+    std::fprintf(stderr, "vesk-gen: cannot write %s%s%s\n",
+                 vesk::text::shown_bare(file.native()).c_str(), error ? ": " : "",
+                 error ? error.message().c_str() : "");
     return false;
   }
   return true;
@@ -110,21 +126,23 @@ int main(int argc, char** argv) {
   vesk::tools::report_closed_pipes();
   const std::vector<std::string_view> args(argv, argv + argc);
   auto options = vesk::args::parse_record<kOptions>(args);
-  if (!options) {
-    const auto& error = options.error();
-    std::FILE* stream = error.is_informational() ? stdout : stderr;
-    if (!vesk::tools::put(stream, error.message()) && stream == stdout)
-      return vesk::tools::write_failed("vesk-gen");
-    return error.exit_code();
-  }
+  if (!options) return vesk::tools::show(options.error(), "vesk-gen");
+  // What the parser cannot check is refused in its words, under the same usage.
+  const auto refuse = [&args](vesk::args::Error error) {
+    const std::string_view program =
+        vesk::args::program_name(args.empty() ? std::string_view() : args[0], kOptions.name());
+    return vesk::tools::show(
+        std::move(error).at(vesk::args::declare<kOptions>(), std::string(program)), "vesk-gen");
+  };
   if (!options->outdir && !options->reference) {
-    std::fputs("vesk-gen: nothing to do: give OUTDIR, --reference or both (see --help)\n", stderr);
-    return 2;
+    return refuse(vesk::args::Error::custom(vesk::args::ErrorKind::missing_required_argument,
+                                            "nothing to do: give OUTDIR, --reference or both"));
   }
   const std::string date = options->date.value_or("");
   if (!date.empty() && !is_date(date)) {
-    std::fprintf(stderr, "vesk-gen: --date takes YYYY-MM-DD, not '%s'\n", date.c_str());
-    return 2;
+    return refuse(
+        vesk::args::Error::invalid_value("--date <" + std::string(kDateForm) + ">", date,
+                                         "a day of the calendar as " + std::string(kDateForm)));
   }
   if (options->outdir && !write_all(*options->outdir, date)) return 1;
   if (options->reference) {

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <vesk/args/terminal.hpp>
 #include <vesk/cli/cli.hpp>
 #include <vesk/cli/render.hpp>
 #include "output.hpp"
@@ -17,14 +16,7 @@ int main(int argc, char** argv) {
   vesk::tools::report_closed_pipes();
   const std::vector<std::string_view> args(argv, argv + argc);
   const auto cli = vesk::cli::Cli::parse_args(args);
-  if (!cli) {
-    const auto& error = cli.error();
-    std::FILE* stream = error.is_informational() ? stdout : stderr;
-    const std::string message = error.message(vesk::args::terminal_style(fileno(stream)));
-    if (!vesk::tools::put(stream, message) && stream == stdout)
-      return vesk::tools::write_failed("vesk");
-    return error.exit_code();
-  }
+  if (!cli) return vesk::tools::show(cli.error(), "vesk");
   // A parse always yields a command; "no command" would only show a broken grammar.
   const std::string line = (cli->command ? vesk::cli::render(*cli->command) : "no command") + "\n";
   return vesk::tools::put(stdout, line) ? 0 : vesk::tools::write_failed("vesk");

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <vesk/args/parse.hpp>
+#include <vesk/text/escape.hpp>
+#include <vesk/text/shown.hpp>
 #include <vesk/text/utf8.hpp>
 #include "toy_grammar.hpp"
 
@@ -167,7 +172,7 @@ TEST(Error, TheNamedConstructorsKeepTheirPieces) {
        "the argument '--left' cannot be used with '--right'"},
       {Error::invalid_value("--count <COUNT>", "x\xFF", "a whole number from 0 to 9"),
        ErrorKind::value_validation,
-       "invalid value 'x\xEF\xBF\xBD' for '--count <COUNT>': expected a whole number from 0 to 9"},
+       "invalid value \"x\\xff\" for '--count <COUNT>': expected a whole number from 0 to 9"},
       {Error::missing_value("--tag <TAG>"), ErrorKind::missing_value,
        "a value is required for '--tag <TAG>' but none was supplied"},
       {Error::unexpected_value("--force", "1"), ErrorKind::too_many_values,
@@ -195,6 +200,110 @@ TEST(Error, TheNamedConstructorsKeepTheirPieces) {
   EXPECT_EQ(Error::missing_subcommand({"show", "prune"}).at(kTool, "tool remote").reason(),
             "'tool remote' requires a subcommand but one was not provided\n"
             "  [subcommands: show, prune, help]");
+}
+
+// Whether `text` is free of anything a terminal could act on: each of its lines, once the
+// styles a message may carry are taken out, needs no escaping.
+bool shows_nothing_raw(const std::string& text) {
+  static const std::regex kStyle("\x1b\\[[0-9;]*m");
+  std::istringstream lines(std::regex_replace(text, kStyle, ""));
+  for (std::string line; std::getline(lines, line);)
+    if (text::needs_escaping(line)) return false;
+  return true;
+}
+
+// A word or a program name that holds controls, bidirectional controls or bytes that are not
+// UTF-8 reaches no message raw, whichever sentence quotes it; ordinary ones stay as they are.
+TEST(Error, HostileWordsAndProgramNamesAreShownEscaped) {
+  const std::string hostile[] = {"\x1b]0;owned\a",
+                                 "\x1b[2J",
+                                 "bell\a",
+                                 "del\x7f",
+                                 "\xc2\x9b"
+                                 "2J",
+                                 "\xe2\x80\xae"
+                                 "evil",
+                                 "\xff\xfe"};
+  for (const std::string& word : hostile) {
+    SCOPED_TRACE(text::quoted(word));
+    const std::string quoted = text::quoted(word);
+    const std::string escaped = quoted.substr(1, quoted.size() - 2);  // as messages carry it
+    const Error errors[] = {
+        Error::unknown_argument("--" + word, true),
+        Error::unknown_argument("-" + word, true),
+        Error::invalid_subcommand(word),
+        Error::invalid_value("--count <COUNT>", word, "a number"),
+        Error::unexpected_value("--force", word),
+        Error::invalid_utf8("--tag <TAG>", word),
+        Error::unrecognized_subcommand(word),
+        Error::conflict(word, word),
+        Error::repeated(word),
+        Error::missing_value(word),
+        Error::missing_argument(word),
+        Error::missing_required({word}),
+        Error::missing_subcommand({word}),
+    };
+    for (const Error& error : errors) {
+      for (const Error& placed : {error, Error(error).at(kTool, word + " remote")}) {
+        for (const bool color : {false, true}) {
+          const std::string message = placed.message(Style{.width = 40, .color = color});
+          EXPECT_TRUE(shows_nothing_raw(message)) << placed.debug_string();
+          EXPECT_NE(message.find(escaped), std::string::npos) << placed.debug_string();
+        }
+      }
+    }
+    // The program's name, from argv[0]: in usage lines, help, the version and the path of a
+    // command that wants a subcommand.
+    const std::vector<std::string_view> vectors[] = {
+        {"nosuch"}, {"--help"}, {"--version"}, {"remote", "--verbose"}};
+    for (const auto& words : vectors) {
+      const Argv argv(words, "/bin/" + word);
+      const auto result = parse(kTool, argv.views);
+      ASSERT_FALSE(result);
+      const std::string message = result.error().message(Style{.color = true});
+      EXPECT_TRUE(shows_nothing_raw(message)) << message;
+      EXPECT_NE(message.find(escaped), std::string::npos) << message;
+    }
+  }
+  // An ordinary word keeps its message byte for byte: in single quotes, as it is.
+  EXPECT_EQ(Error::invalid_subcommand("sënd").reason(), "unrecognized subcommand 'sënd'");
+  const Argv argv({"--version"}, "/bin/tööl");
+  EXPECT_EQ(parse(kTool, argv.views).error().message(), "tööl 1.2.3\n");
+}
+
+TEST(Error, PrintsItsMessageWhereItBelongsAndSaysWhetherItCould) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  const auto read = [](std::FILE* file) {
+    std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fseek(file, 0, SEEK_END);
+    return text;
+  };
+  const Error refusal = Error::invalid_subcommand("nope").at(kTool, "tool");
+  EXPECT_FALSE(refusal.print(out, err));
+  EXPECT_EQ(read(out), "");
+  EXPECT_EQ(read(err), refusal.message());
+
+  // Help goes to `out`; a text of the caller's own gets the line break it lacks.
+  const Error help = Error::custom(ErrorKind::help_shown, "some help");
+  EXPECT_FALSE(help.print(out, err));
+  EXPECT_EQ(read(out), "some help\n");
+  // Off a terminal the layout is the plain one whatever colour is asked: only colour changes.
+  EXPECT_FALSE(refusal.print(out, err, ColorChoice::always));
+  EXPECT_EQ(read(err), refusal.message() + refusal.message(Style{.color = true}));
+  std::fclose(out);
+  std::fclose(err);
+
+  // A stream that cannot be written says why.
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(help.print(full, Style{}), std::errc::no_space_on_device);
+  std::fclose(full);
+  EXPECT_EQ(help.print(nullptr, Style{}), std::errc::bad_file_descriptor);
 }
 
 TEST(Error, DebugStringIsOneLine) {

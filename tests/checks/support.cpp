@@ -28,10 +28,7 @@ std::string read_all(std::FILE* file) {
 Outcome run_fixture(const std::vector<std::string>& args, ProcessOptions options) {
   std::vector<std::string> argv{VESK_CHECKS_FIXTURE};
   argv.insert(argv.end(), args.begin(), args.end());
-  const bool sets_no_color = std::any_of(options.env.begin(), options.env.end(),
-                                         [](const auto& e) { return e.first == "NO_COLOR"; });
-  if (!sets_no_color) options.env.emplace_back("NO_COLOR", std::nullopt);
-  return run_program(argv, options);
+  return run_program(argv, vesk::test::fixed_look(std::move(options)));
 }
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,

@@ -63,10 +63,18 @@ def options(vesk_gen):
             ([], 2, "nothing to do"),
             (["--date", "2024-1-01", work], 2, "YYYY-MM-DD"),
             (["--date", "yesterday", "--reference"], 2, "YYYY-MM-DD"),
+            # Dates that are not in the calendar: manual page readers cannot show them.
+            (["--date", "2024-13-45", "--reference"], 2, "'2024-13-45'"),
+            (["--date", "2023-02-29", work], 2, "a day of the calendar"),
+            (["--date", "2024-04-31", work], 2, "a day of the calendar"),
             (["--bogus"], 2, "--bogus"),
             (["--date"], 2, "--date"),
             ([os.path.join(blocker, "below")], 1, "cannot write"),
         ]
+        # A leap day is a day of the calendar.
+        leap = run(vesk_gen, "--date", "2024-02-29", os.path.join(work, "pages"))
+        if leap.returncode != 0 or leap.stderr:
+            problems.append(f"--date 2024-02-29: status {leap.returncode}: {leap.stderr}")
         for argv, status, words in refusals:
             out = run(vesk_gen, *argv)
             if out.returncode != status or words not in out.stderr or out.stdout:

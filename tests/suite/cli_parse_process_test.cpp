@@ -15,7 +15,7 @@ using vesk::test::Outcome;
 
 Outcome run_cli_parse(std::vector<std::string> args) {
   args.insert(args.begin(), CLI_PARSE_PATH);
-  return vesk::test::run_program(args, {.env = {{"NO_COLOR", std::nullopt}}});
+  return vesk::test::run_program(args, vesk::test::fixed_look({}));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

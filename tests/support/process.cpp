@@ -78,9 +78,22 @@ int arrange(Sink sink, int fd, const ProcessOptions& options, posix_spawn_file_a
 
 }  // namespace
 
+ProcessOptions fixed_look(ProcessOptions options) {
+  const std::pair<const char*, std::optional<std::string>> defaults[] = {
+      {"NO_COLOR", std::nullopt}, {"CLICOLOR_FORCE", std::nullopt}, {"CLICOLOR", std::nullopt},
+      {"COLUMNS", std::nullopt},  {"TERM", "xterm-256color"},
+  };
+  for (const auto& fixed : defaults)
+    if (std::none_of(options.env.begin(), options.env.end(),
+                     [&](const auto& e) { return e.first == fixed.first; }))
+      options.env.emplace_back(fixed.first, fixed.second);
+  return options;
+}
+
 Outcome run_program(const std::vector<std::string>& argv_given, const ProcessOptions& options) {
   Outcome outcome;
   std::vector<std::string> argv_text = argv_given;
+  if (options.argv0 && !argv_text.empty()) argv_text.front() = *options.argv0;
   std::vector<std::string> env_text = child_environment(options);
   std::vector<char*> argv = pointers(argv_text);
   std::vector<char*> envp = pointers(env_text);
@@ -104,7 +117,8 @@ Outcome run_program(const std::vector<std::string>& argv_given, const ProcessOpt
                 arrange(options.stderr_to, 2, options, actions, close_after_spawn)};
 
   pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      ::posix_spawn(&pid, argv_given.at(0).c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   for (int fd : close_after_spawn) ::close(fd);
   if (spawned != 0) {

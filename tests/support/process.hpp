@@ -24,6 +24,8 @@ struct ProcessOptions {
   Sink stderr_to = Sink::pipe;
   /// Standard input; the empty device when absent.
   std::optional<std::string> input = {};
+  /// What the program gets as its name (`argv[0]`), when not the path it is run from.
+  std::optional<std::string> argv0 = {};
   /// Changes to the environment: a name with a value sets it, a name without one unsets it.
   std::vector<std::pair<std::string, std::optional<std::string>>> env = {};
   /// The window size of the terminals.
@@ -40,6 +42,11 @@ struct Outcome {
   std::string err;
   bool timed_out = false;
 };
+
+/// `options` with the variables that decide how output looks (colour, width) fixed where the
+/// test sets none: a terminal that shows colours (`TERM`), no `NO_COLOR`, `CLICOLOR`,
+/// `CLICOLOR_FORCE` or `COLUMNS`. So the test's own environment changes nothing.
+ProcessOptions fixed_look(ProcessOptions options);
 
 /// Runs the program at `argv[0]` (a path) with `argv`.
 Outcome run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {});

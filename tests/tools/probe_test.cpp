@@ -186,20 +186,33 @@ TEST(Probe, KeepsOrderOverManyLines) {
   }
 }
 
-// An editor writes one question and waits: the answer must come before input ends.
+// An editor writes one question and waits: the answer must come before input ends, and
+// before the next line is complete when part of it came with the question.
 TEST(Probe, AnswersEachLineWithoutWaitingForEndOfInput) {
   vesk::test::Session probe({VESK_PROBE});
   ASSERT_TRUE(probe.started());
-  const std::string expected[] = {R"({"ok":true,"record":"Whoami"})"
-                                  "\n",
-                                  R"({"ok":false,"kind":"bad_input","message":"empty line"})"
-                                  "\n"};
-  const std::string questions[] = {R"(["vesk","whoami"])"
-                                   "\n",
-                                   "\n"};
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(probe.send(questions[i]));
-    EXPECT_EQ(probe.read_line(), expected[i]);
+  const std::string whoami = R"({"ok":true,"record":"Whoami"})"
+                             "\n";
+  const struct {
+    std::string sent;
+    std::string answer;
+  } exchanges[] = {
+      {R"(["vesk","whoami"])"
+       "\n",
+       whoami},
+      {"\n", R"({"ok":false,"kind":"bad_input","message":"empty line"})"
+             "\n"},
+      {R"(["vesk","whoami"])"
+       "\n"
+       R"(["vesk","who)",
+       whoami},
+      {R"(ami"])"
+       "\n",
+       whoami},
+  };
+  for (const auto& exchange : exchanges) {
+    ASSERT_TRUE(probe.send(exchange.sent));
+    EXPECT_EQ(probe.read_line(std::chrono::seconds(5)), exchange.answer) << exchange.sent;
   }
   EXPECT_EQ(probe.finish(), 0);
 }

@@ -1,11 +1,13 @@
 #include <vesk/args/error.hpp>
 
+#include <cerrno>
+
 #include <vesk/args/detail/display.hpp>
 #include <vesk/args/detail/paint.hpp>
 #include <vesk/args/detail/suggest.hpp>
 #include <vesk/args/help.hpp>
 #include <vesk/text/escape.hpp>
-#include <vesk/text/utf8.hpp>
+#include <vesk/text/shown.hpp>
 
 namespace vesk::args {
 
@@ -156,12 +158,9 @@ std::string tip(const Style& style) {
   return out;
 }
 
-// A word as messages quote it: in single quotes, bytes that are not UTF-8 as U+FFFD.
+// A word as messages quote it: `'word'`, or escaped when it could act on the terminal.
 std::string quote(std::string_view word) {
-  std::string out = "'";
-  out += text::lossy(word);
-  out += '\'';
-  return out;
+  return text::shown_word(word);
 }
 
 }  // namespace
@@ -182,54 +181,52 @@ std::string Error::reason(const Style& style) const {
                                       ? similar_option(context_->command, subject_.substr(2))
                                       : std::string();
       if (!similar.empty())
-        text += tip(style) + "a similar argument exists: '" + similar + "'";
+        text += tip(style) + "a similar argument exists: " + quote(similar);
       else if (value_tip_)
         text += tip(style) + "to pass " + quote(subject_) + " as a value, use '-- " +
-                text::lossy(subject_) + "'";
+                text::shown_bare(subject_) + "'";
       return text;
     }
     case Form::invalid_subcommand: {
       std::string text = "unrecognized subcommand " + quote(subject_);
       const std::string similar =
           suggest_ && context_ ? similar_subcommand(context_->command, subject_) : std::string();
-      if (!similar.empty()) text += tip(style) + "a similar subcommand exists: '" + similar + "'";
+      if (!similar.empty()) text += tip(style) + "a similar subcommand exists: " + quote(similar);
       return text;
     }
     case Form::missing_required: {
       std::string text = "the following required arguments were not provided:";
-      for (const std::string& argument : list_) text += "\n  " + argument;
+      for (const std::string& argument : list_) text += "\n  " + text::shown_bare(argument);
       return text;
     }
     case Form::missing_subcommand: {
-      std::string text = "'";
-      text += path();
-      text += "' requires a subcommand but one was not provided";
+      std::string text = quote(path()) + " requires a subcommand but one was not provided";
       if (!list_.empty()) {
         text += "\n  [subcommands: ";
-        for (const std::string& name : list_) text += name + ", ";
+        for (const std::string& name : list_) text += text::shown_bare(name) + ", ";
         text += "help]";
       }
       return text;
     }
     case Form::conflict:
-      return "the argument '" + subject_ + "' cannot be used with '" + detail_ + "'";
+      return "the argument " + quote(subject_) + " cannot be used with " + quote(detail_);
     case Form::invalid_value:
-      return "invalid value " + quote(value_) + " for '" + subject_ + "': expected " + detail_;
+      return "invalid value " + quote(value_) + " for " + quote(subject_) + ": expected " + detail_;
     case Form::missing_value:
-      return "a value is required for '" + subject_ + "' but none was supplied";
+      return "a value is required for " + quote(subject_) + " but none was supplied";
     case Form::unexpected_value:
-      return "unexpected value " + quote(value_) + " for '" + subject_ +
-             "' found; no more were expected";
+      return "unexpected value " + quote(value_) + " for " + quote(subject_) +
+             " found; no more were expected";
     case Form::invalid_utf8:
-      return "invalid UTF-8 was detected in the value " + quote(value_) + " for '" + subject_ + "'";
+      return "invalid UTF-8 was detected in the value " + quote(value_) + " for " + quote(subject_);
     case Form::repeated:
-      return "the argument '" + subject_ + "' cannot be used multiple times";
+      return "the argument " + quote(subject_) + " cannot be used multiple times";
     case Form::no_subcommand:
       return "a subcommand is required but one was not provided";
     case Form::unrecognized_subcommand:
-      return "the subcommand '" + subject_ + "' wasn't recognized";
+      return "the subcommand " + quote(subject_) + " wasn't recognized";
     case Form::missing_argument:
-      return "the following required argument was not provided: " + subject_;
+      return "the following required argument was not provided: " + text::shown_bare(subject_);
     case Form::custom:
       return detail_;
   }
@@ -241,7 +238,8 @@ std::string Error::message(const Style& style) const {
     case Form::help:
       return context_ ? render_help(context_->command, context_->path, style) : std::string();
     case Form::version:
-      return context_ ? context_->path + " " + std::string(context_->command.version()) + "\n"
+      return context_ ? text::shown_bare(context_->path) + " " +
+                            std::string(context_->command.version()) + "\n"
                       : std::string();
     case Form::custom:
       // A text to show, like help, or a mistake in the caller's words.
@@ -266,6 +264,21 @@ std::string Error::layout(const Style& style) const {
     out += "'.\n";
   }
   return out;
+}
+
+std::error_code Error::print(std::FILE* stream, const Style& style) const {
+  if (stream == nullptr) return std::make_error_code(std::errc::bad_file_descriptor);
+  std::string text = message(style);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (std::fflush(stream) == 0 && written) return {};
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+std::error_code Error::print(std::FILE* out, std::FILE* err, ColorChoice color) const {
+  std::FILE* stream = is_informational() ? out : err;
+  return print(stream, terminal_style(stream, color));
 }
 
 std::string Error::debug_string() const {

@@ -1,15 +1,18 @@
 #pragma once
-// Parse errors: a kind with a stable name, the pieces that describe what went wrong, and one
-// renderer that turns them into the message a user reads.
+// Parse errors: a kind with a stable name, the pieces that describe what went wrong, one
+// renderer that turns them into the message a user reads, and one way to print it.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <vesk/args/command.hpp>
 #include <vesk/args/style.hpp>
+#include <vesk/args/terminal.hpp>
 
 namespace vesk::args {
 
@@ -36,7 +39,9 @@ std::string_view to_string(ErrorKind kind) noexcept;
 
 /// A parse error. It keeps what went wrong as pieces (the argument as help shows it, the
 /// value, what was expected, the command it was met at) and renders its message on request,
-/// in one place. Arguments are named as help shows them (`--period <PERIOD>`, `<ID>`).
+/// in one place. Arguments are named as help shows them (`--period <PERIOD>`, `<ID>`). The
+/// user's words and the program's name are shown by `text::shown_word` and `text::shown_bare`,
+/// so that no word reaches a terminal raw.
 class Error {
  public:
   // Requests rather than mistakes: the message is the text to show.
@@ -87,6 +92,14 @@ class Error {
   bool is_informational() const noexcept {
     return kind_ == ErrorKind::help_shown || kind_ == ErrorKind::version_shown;
   }
+
+  /// Writes the message to `stream` laid out as `style` says, ending in a line break, and
+  /// flushes it. Returns the reason a write failed (an errno value), none when all was written.
+  std::error_code print(std::FILE* stream, const Style& style) const;
+  /// Writes the message where it belongs, help and version to `out` and refusals to `err`,
+  /// laid out for that stream by the terminal policy (`terminal_style`, with `color`).
+  std::error_code print(std::FILE* out = stdout, std::FILE* err = stderr,
+                        ColorChoice color = ColorChoice::automatic) const;
 
   /// One line for diagnostics: `Error { kind: unknown_argument, message: "error: ..." }`.
   std::string debug_string() const;

@@ -5,6 +5,7 @@
 
 #include <vesk/args/detail/display.hpp>
 #include <vesk/args/detail/paint.hpp>
+#include <vesk/text/shown.hpp>
 
 namespace vesk::args {
 
@@ -171,7 +172,8 @@ std::string render_usage(const Command& command, std::string_view path, const St
   std::string out;
   detail::paint(out, "Usage:", Paint::heading, style);
   out += ' ';
-  detail::paint(out, path, Paint::literal, style);
+  // The program's name comes from argv[0], which is anyone's to choose.
+  detail::paint(out, text::shown_bare(path), Paint::literal, style);
   const auto args = command.args();
   if (std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.is_positional(); })) {
     out += ' ';

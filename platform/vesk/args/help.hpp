@@ -10,7 +10,7 @@
 namespace vesk::args {
 
 /// `Usage: PATH [OPTIONS] <ARG> [ARG] [COMMAND]`, without a line break. `path` is how the
-/// command is invoked ("vesk live start").
+/// command is invoked ("vesk live start"), shown by `text::shown_bare`.
 std::string render_usage(const Command& command, std::string_view path, const Style& style = {});
 
 /// The full help: about text, usage, then the Commands, Arguments and Options sections.

@@ -4,9 +4,27 @@
 #include <optional>
 #include <vector>
 
+#include <vesk/text/utf8.hpp>
+
 namespace vesk::args::detail {
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
+namespace {
+
+// Each byte that begins no well-formed sequence stands for itself, apart from every character.
+constexpr char32_t kStrayByte = 0x110000;
+
+std::u32string characters_of(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const text::Decoded step = text::decode_one(text.substr(i));
+    out += step.valid ? step.code_point : kStrayByte + static_cast<unsigned char>(text[i]);
+    i += step.length;
+  }
+  return out;
+}
+
+std::size_t distance(std::u32string_view a, std::u32string_view b) {
   // Three rows of the classic table: the one before the previous is needed for swaps.
   std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
@@ -24,31 +42,35 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-namespace {
-
 // The distance, or nothing when it exceeds what `is_near` allows.
-std::optional<std::size_t> near_distance(std::string_view word, std::string_view candidate) {
+std::optional<std::size_t> near_distance(std::u32string_view word, std::u32string_view candidate) {
   const std::size_t allowed = std::max<std::size_t>(1, std::min(word.size(), candidate.size()) / 3);
   const std::size_t gap = word.size() > candidate.size() ? word.size() - candidate.size()
                                                          : candidate.size() - word.size();
   if (gap > allowed) return std::nullopt;  // also keeps a huge word cheap
-  const std::size_t distance = edit_distance(word, candidate);
-  if (distance > allowed) return std::nullopt;
-  return distance;
+  const std::size_t edits = distance(word, candidate);
+  if (edits > allowed) return std::nullopt;
+  return edits;
 }
 
 }  // namespace
 
-bool is_near(std::string_view word, std::string_view candidate) {
-  return near_distance(word, candidate).has_value();
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  return distance(characters_of(a), characters_of(b));
 }
+
+bool is_near(std::string_view word, std::string_view candidate) {
+  return near_distance(characters_of(word), characters_of(candidate)).has_value();
+}
+
+Nearest::Nearest(std::string_view word) : word_(characters_of(word)) {}
 
 void Nearest::offer(std::string_view candidate) {
   if (candidate.empty()) return;
-  const std::optional<std::size_t> distance = near_distance(word_, candidate);
-  if (distance && (best_.empty() || *distance < distance_)) {
+  const std::optional<std::size_t> edits = near_distance(word_, characters_of(candidate));
+  if (edits && (best_.empty() || *edits < distance_)) {
     best_ = candidate;
-    distance_ = *distance;
+    distance_ = *edits;
   }
 }
 

@@ -14,28 +14,57 @@ namespace vesk::args {
 
 namespace {
 
-bool set(const char* name, std::string_view off) {
+// The variable's value; nothing when it is unset.
+std::optional<std::string_view> variable(const char* name) noexcept {
   const char* value = std::getenv(name);
-  return value != nullptr && std::string_view(value) != off;
+  if (value == nullptr) return std::nullopt;
+  return std::string_view(value);
 }
 
-std::size_t columns_of(int fd) noexcept {
-  if (const char* text = std::getenv("COLUMNS")) {
-    const std::optional<std::uint64_t> columns = detail::read_unsigned(text);
+// The descriptor of a terminal `stream` writes to; -1 when it writes to none.
+int terminal_of(std::FILE* stream) noexcept {
+  if (stream == nullptr) return -1;
+  const int fd = ::fileno(stream);
+  return fd >= 0 && ::isatty(fd) == 1 ? fd : -1;
+}
+
+bool colored(int terminal, ColorChoice choice) noexcept {
+  switch (choice) {
+    case ColorChoice::always:
+      return true;
+    case ColorChoice::never:
+      return false;
+    case ColorChoice::automatic:
+      break;
+  }
+  if (const auto no_color = variable("NO_COLOR"); no_color && !no_color->empty()) return false;
+  if (const auto force = variable("CLICOLOR_FORCE"); force && *force != "0") return true;
+  if (terminal < 0 || variable("CLICOLOR") == "0") return false;
+  const auto term = variable("TERM");
+  return term && *term != "dumb";
+}
+
+std::size_t columns_of(int terminal) noexcept {
+  if (const auto text = variable("COLUMNS")) {
+    const std::optional<std::uint64_t> columns = detail::read_unsigned(*text);
     if (columns && *columns > 0) return static_cast<std::size_t>(*columns);
   }
   winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (::ioctl(terminal, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return Style{}.width;
 }
 
 }  // namespace
 
-Style terminal_style(int fd) noexcept {
+bool use_color(std::FILE* stream, ColorChoice choice) noexcept {
+  return colored(terminal_of(stream), choice);
+}
+
+Style terminal_style(std::FILE* stream, ColorChoice choice) noexcept {
+  const int terminal = terminal_of(stream);
   Style style;
-  const bool terminal = ::isatty(fd) == 1;
-  if (terminal) style.width = columns_of(fd);
-  style.color = !set("NO_COLOR", "") && (terminal || set("CLICOLOR_FORCE", "0"));
+  if (terminal >= 0) style.width = columns_of(terminal);
+  style.color = colored(terminal, choice);
   return style;
 }
 

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <vesk/text/shown.hpp>
+
 namespace vesk::checks::detail {
 
 namespace {
@@ -37,7 +39,8 @@ std::variant<std::optional<Shard>, std::string> shard_of(const char* total_name,
   const std::optional<std::uint32_t> count = number(*total);
   const std::optional<std::uint32_t> at = number(*index);
   if (!count || *count == 0 || !at || *at >= *count) {
-    return std::string(index_name) + "=" + *index + " and " + total_name + "=" + *total +
+    return std::string(index_name) + "=" + text::shown_word(*index) + " and " + total_name + "=" +
+           text::shown_word(*total) +
            " do not name a shard: the total must be at least 1 and the index below it";
   }
   return std::optional<Shard>(Shard{*at, *count});
@@ -54,8 +57,8 @@ std::variant<TimeLimit, std::string> time_limit(const char* name, TimeLimit fall
       comma == std::string::npos ? std::nullopt
                                  : number(std::string_view(*value).substr(comma + 1));
   if (!warn || !critical || *warn > *critical) {
-    return std::string(name) + "='" + *value +
-           "' is not WARN_MS,CRITICAL_MS (two numbers of milliseconds, the first not larger)";
+    return std::string(name) + "=" + text::shown_word(*value) +
+           " is not WARN_MS,CRITICAL_MS (two numbers of milliseconds, the first not larger)";
   }
   return TimeLimit{std::chrono::milliseconds(*warn), std::chrono::milliseconds(*critical)};
 }

@@ -8,6 +8,7 @@
 
 #include <vesk/checks/detail/report_parts.hpp>
 #include <vesk/checks/detail/reporters.hpp>
+#include <vesk/text/shown.hpp>
 
 namespace vesk::checks::detail {
 
@@ -55,7 +56,8 @@ class LogReporter final : public FileReporter {
 
   std::optional<std::string> error() const override {
     if (error_ == 0) return std::nullopt;
-    return path_ + ": " + std::error_code(error_, std::generic_category()).message();
+    return text::shown_word(path_) + ": " +
+           std::error_code(error_, std::generic_category()).message();
   }
 
  private:

@@ -11,16 +11,14 @@
 
 #include <vesk/args/command.hpp>
 #include <vesk/args/result.hpp>
+#include <vesk/args/terminal.hpp>
 #include <vesk/checks/report.hpp>
 
 namespace vesk::checks {
 
-enum class ColorChoice : std::uint8_t { automatic, always, never };
-
-inline constexpr std::string_view kColorChoices[] = {"auto", "always", "never"};
-constexpr std::span<const std::string_view> choices_of(ColorChoice) noexcept {
-  return kColorChoices;
-}
+// `--color`: the choice every front end's terminal policy takes.
+using args::ColorChoice;
+using args::kColorChoices;
 
 /// What a run that selects no check means: success (as libtest has it), success with a warning,
 /// or failure (for drivers that run one named check, which must not pass once it is gone).

@@ -1,4 +1,5 @@
 #include <vesk/checks/detail/report_file.hpp>
+#include <vesk/text/shown.hpp>
 
 #include <cerrno>
 #include <cstdio>
@@ -36,7 +37,8 @@ void ReportFile::replace(std::string_view contents) noexcept {
 
 std::optional<std::string> ReportFile::error() const {
   if (error_ == 0) return std::nullopt;
-  return path_ + ": " + std::error_code(error_, std::generic_category()).message();
+  return text::shown_word(path_) + ": " +
+         std::error_code(error_, std::generic_category()).message();
 }
 
 }  // namespace vesk::checks::detail

@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vesk/args/terminal.hpp>
 #include <vesk/checks/detail/driver.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/detail/in_process.hpp>
@@ -28,26 +29,13 @@
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/selection.hpp>
 #include <vesk/checks/shuffle.hpp>
+#include <vesk/text/shown.hpp>
 
 namespace vesk::checks {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool use_color(ColorChoice choice, std::FILE* out) {
-  switch (choice) {
-    case ColorChoice::always:
-      return true;
-    case ColorChoice::never:
-      return false;
-    case ColorChoice::automatic:
-      break;
-  }
-  const char* no_color = std::getenv("NO_COLOR");
-  const bool refused = no_color != nullptr && *no_color != '\0';
-  return !refused && out != nullptr && ::isatty(::fileno(out)) == 1;
-}
 
 // The file-name part of the program's path, which names the suite in reports that carry a name.
 std::string suite_name(std::span<const std::string_view> argv) {
@@ -72,10 +60,13 @@ std::string error_text(int error) {
 }
 
 // The status of a run whose report could not be written: 101 with a reason on stderr.
-int write_failure(detail::Writer& out, detail::Writer& err) {
-  err.write("error: failed to write the report: " + error_text(out.error()) + "\n");
+int write_failure(int error, detail::Writer& err) {
+  err.write("error: failed to write the report: " + error_text(error) + "\n");
   err.flush();
   return kFailedStatus;
+}
+int write_failure(detail::Writer& out, detail::Writer& err) {
+  return write_failure(out.error(), err);
 }
 
 // What a run does, from its options and what the driver's environment asks.
@@ -106,8 +97,8 @@ std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEn
     const std::string_view format = std::string_view(value).substr(0, colon);
     if (colon == std::string::npos || colon + 1 == value.size() ||
         (format != "json" && format != "junit")) {
-      return "invalid value '" + value +
-             "' for '--report <FORMAT:PATH>': expected json:PATH or junit:PATH";
+      return "invalid value " + text::shown_word(value) +
+             " for '--report <FORMAT:PATH>': expected json:PATH or junit:PATH";
     }
     plan.report_files.emplace_back(format == "json" ? Format::json : Format::junit,
                                    value.substr(colon + 1));
@@ -144,13 +135,9 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   if (!parsed) {
     // Help goes to standard output with status 0; a bad option is refused on standard error.
     const args::Error& error = parsed.error();
-    detail::Writer& sink = error.is_informational() ? out : err;
-    const std::string message = error.message();
-    sink.write(message);
-    if (!message.empty() && message.back() != '\n') sink.write("\n");
-    sink.flush();
+    const std::error_code failed = error.print(io.out, io.err);
     if (!error.is_informational()) return kFailedStatus;
-    return out.failed() ? write_failure(out, err) : 0;
+    return failed ? write_failure(failed.value(), err) : 0;
   }
   const std::variant<detail::DriverEnvironment, std::string> read_env =
       detail::read_driver_environment();
@@ -164,7 +151,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   // A driver that shards learns from these files that the suite can.
   for (const std::string& path : env.status_files) {
     if (!detail::touch(path))
-      return refuse(err, "cannot create " + path + ": " + error_text(errno));
+      return refuse(err, "cannot create " + text::shown_word(path) + ": " + error_text(errno));
   }
   Selection selection = select_checks(registry, options);
   if (plan.shard) keep_shard(selection, *plan.shard);
@@ -178,7 +165,8 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
 
   // Left behind, it tells the driver the run ended before its end.
   if (env.premature_exit_file && !detail::touch(*env.premature_exit_file)) {
-    return refuse(err, "cannot create " + *env.premature_exit_file + ": " + error_text(errno));
+    return refuse(err, "cannot create " + text::shown_word(*env.premature_exit_file) + ": " +
+                           error_text(errno));
   }
 
   std::optional<std::uint64_t> shuffle_seed;
@@ -194,7 +182,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   const unsigned threads = thread_count(options);
   ReportStyle style;
   style.format = options.report_format();
-  style.color = use_color(options.color_choice(), io.out);
+  style.color = args::use_color(io.out, options.color_choice());
   style.show_output = options.show_output;
   style.concurrent = threads > 1;
   style.suite = suite_name(argv);
