@@ -146,6 +146,15 @@ crashes_once() {
   std::raise(SIGSEGV);
   return std::nullopt;
 }
+// Fails the first time it runs where CHECKS_FIXTURE_MARKER names a file that does not exist
+// yet (and makes it); passes after that, and without the variable.
+RunResult fails_once() {
+  const char* marker = std::getenv("CHECKS_FIXTURE_MARKER");
+  if (marker == nullptr || ::access(marker, F_OK) == 0) return std::nullopt;
+  if (std::FILE* made = std::fopen(marker, "w")) std::fclose(made);
+  output() << "first try\n";
+  fail("failed the first time", kAt);
+}
 RunResult aborts() {
   std::abort();
 }
@@ -288,6 +297,7 @@ constexpr CheckEntry kChecks[] = {
     check("crash::segv", 100, segfault),
     check("crash::abort", 101, aborts),
     check("crash::once", 103, crashes_once),
+    check("flaky::once", 104, fails_once),
     check("hang::forever", 102, hangs),
     check("process::fork_child_exits", 110, fork_child_exits),
     check("process::yes_dies_of_sigpipe", 111, yes_dies_of_sigpipe),

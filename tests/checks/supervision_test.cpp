@@ -293,8 +293,8 @@ TEST(Supervision, NocaptureKeepsOutputInOrderWithTheReportLines) {
             "\nrunning 2 tests\ntest output::then_pass ... hello from a check\nok\n"
             "test output::raw ... printf line\nFAILED\n"
             "\nfailures:\n\nfailures:\n    output::raw\n"
-            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 36 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(2) + "; finished in X.XXs\n\n");
   EXPECT_EQ(masked(r.err),
             "raw write line\nthread 'output::raw' (TID) panicked at tests/x.cpp:10:5:\n"
             "raw output written\n");

@@ -59,8 +59,10 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
 std::string masked(const std::string& report) {
   static const std::regex kTime(R"(finished in \d+\.\d\ds)");
   static const std::regex kThread(R"(\(\d+\))");
-  return std::regex_replace(std::regex_replace(report, kTime, "finished in X.XXs"), kThread,
-                            "(TID)");
+  static const std::regex kExecTime(R"("exec_time": [0-9.]+)");
+  return std::regex_replace(
+      std::regex_replace(std::regex_replace(report, kTime, "finished in X.XXs"), kThread, "(TID)"),
+      kExecTime, "\"exec_time\": X");
 }
 
 JunitRead read_junit(const std::string& xml) {

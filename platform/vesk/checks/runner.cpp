@@ -184,7 +184,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   style.format = options.report_format();
   style.color = args::use_color(io.out, options.color_choice());
   style.show_output = options.show_output;
-  style.concurrent = threads > 1;
+  style.concurrent = threads > 1 || options.retries.value_or(0) != 0;
   style.suite = suite_name(argv);
   style.report_time = options.report_time;
   if (options.ensure_time) style.time_limits = env.time_limits;
@@ -206,6 +206,8 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   scheduler.threads = threads;
   scheduler.long_running_notice = io.long_running_notice;
   scheduler.thread_start = io.thread_start;
+  // A failure with a try left is not the last word, which only the tally can tell.
+  scheduler.stop_after_failure = options.fail_fast && options.retries.value_or(0) == 0;
   detail::SupervisorSettings supervised;
   supervised.scheduler = scheduler;
   if (options.timeout) supervised.timeout = std::chrono::seconds(*options.timeout);
