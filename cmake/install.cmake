@@ -1,7 +1,7 @@
 # Installation and the Debian package: the libraries with their headers, a CMake package
-# (`find_package(vesk_cli 1.11)` gives vesk::cli, vesk::args, vesk::checks and vesk::text) and
-# pkg-config files (vesk-cli, vesk-args, vesk-checks, vesk-text); the tools with their manual
-# pages and completions; and what Debian wants of a package beyond that.
+# (`find_package(vesk_cli 1.11)` gives vesk::cli, vesk::args, vesk::checks and vesk::text, and
+# vesk_discover_checks) and pkg-config files (vesk-cli, vesk-args, vesk-checks, vesk-text); the
+# tools with their manual pages and completions; and what Debian wants of a package beyond that.
 
 include(CMakePackageConfigHelpers)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
@@ -31,6 +31,8 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/vesk_cliConfigVersi
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/vesk_cliConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/vesk_cliConfigVersion.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/vesk_discover_checks.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/vesk_check_tests.cmake
   DESTINATION ${VESK_PACKAGE_DIR})
 
 # pkg-config files, one per library, read from the targets: a project library linked publicly
