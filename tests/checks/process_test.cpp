@@ -338,7 +338,8 @@ case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
   // standard error, not into the document.
   const std::vector<std::vector<std::string>> runs = {
       {"--exact", "nothing"},
-      with(kSkipFaults, {"--test-threads", "4", "--show-output"}),
+      // (stream::dirty changes std::cout's flags, which is a race beside other checks.)
+      with(kSkipFaults, {"--skip", "stream::", "--test-threads", "4", "--show-output"}),
   };
   for (const auto& args : runs) {
     r = run_fixture(with({"--format", "junit"}, args));
@@ -346,7 +347,7 @@ case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
     EXPECT_EQ(read.lint.status, 0) << read.lint.err << r.out;
     EXPECT_EQ(read.found.find("bad"), std::string::npos) << read.found;
   }
-  EXPECT_NE(read.found.find("tests=29 failures=11 errors=0 skipped=2"), std::string::npos)
+  EXPECT_NE(read.found.find("tests=27 failures=11 errors=0 skipped=2"), std::string::npos)
       << read.found;
 }
 

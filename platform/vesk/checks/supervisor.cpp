@@ -164,6 +164,8 @@ class Supervisor {
         if (!ended_cleanly(watched.status)) {
           run_error(process_end(watched.status, shared_.exit), "after its last check");
         }
+        // A test process that finished without starting all it was given was told to stop.
+        if (watched.started < batch.size()) return;
         continue;
       }
       if (watched.started == 0) {
