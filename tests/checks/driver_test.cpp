@@ -178,6 +178,11 @@ TEST(Bazel, TheTestProtocolsVariablesAsBazelSetsThem) {
   EXPECT_NE(read.found.find("tests=2 failures=2 errors=0 skipped=0"), std::string::npos)
       << read.found;
 
+  // The filter narrows what the command line selects.
+  const Outcome narrowed = run_fixture({"error::", "--list", "--format", "terse"},
+                                       {.env = {{"TESTBRIDGE_TEST_ONLY", "int"}}});
+  EXPECT_EQ(narrowed.out, "error::int: test\n");
+
   // A check that ends the process (without supervision, nothing catches it) leaves the file.
   const Outcome ended = run_fixture({"--force-run-in-process", "--exact", "exit::underscore_zero"},
                                     {.env = {{"TEST_PREMATURE_EXIT_FILE", premature}}});

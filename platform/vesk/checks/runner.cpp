@@ -71,7 +71,7 @@ int write_failure(detail::Writer& out, detail::Writer& err) {
 
 // What a run does, from its options and what the driver's environment asks.
 struct Plan {
-  Options options;  // with the driver's filter among the filters
+  Options options;
   std::optional<Shard> shard;
   std::vector<std::pair<Format, std::string>> report_files;
 };
@@ -79,7 +79,6 @@ struct Plan {
 // The options win over the environment, which drivers set for every program they run.
 std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEnvironment& env) {
   Plan plan;
-  if (env.test_filter) options.filters.push_back(*env.test_filter);
   if (options.shard_count || options.shard_index) {
     if (!options.shard_count || !options.shard_index) {
       return std::string("--shard-count and --shard-index go together");
@@ -154,6 +153,8 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
       return refuse(err, "cannot create " + text::shown_word(path) + ": " + error_text(errno));
   }
   Selection selection = select_checks(registry, options);
+  // Bazel's --test_filter narrows what the command line selects.
+  if (env.test_filter) keep_containing(selection, *env.test_filter);
   if (plan.shard) keep_shard(selection, *plan.shard);
 
   if (options.list) {
