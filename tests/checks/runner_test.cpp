@@ -102,7 +102,7 @@ TEST(ThreadStarts, RefusedStartsAreRetriedWhenARunningCheckFinishes) {
   const Table table(entries);
   // Room for two check threads only, whatever --test-threads asks for.
   std::vector<std::string> started;
-  vesk::checks::RunnerIo io;
+  vesk::checks::detail::RunnerHooks io;
   io.thread_start = [&started](const CheckEntry& e, std::size_t running) {
     if (running >= 2) return false;
     started.emplace_back(e.name);
@@ -127,7 +127,7 @@ TEST(ThreadStarts, ACheckFailsOnlyWhenNothingElseRuns) {
       entry("c", [] { return RunResult(); }),
   });
   // One at a time nothing else runs when "b" is refused: it fails, the others go on in order.
-  vesk::checks::RunnerIo io;
+  vesk::checks::detail::RunnerHooks io;
   io.thread_start = [](const CheckEntry& e, std::size_t) { return e.name != "b"; };
   Outcome r = run_table(table.span(), {"--test-threads", "1"}, io);
   EXPECT_EQ(r.status, 101);
@@ -363,7 +363,7 @@ TEST(LongRunning, NoticeOnceWhenConcurrent) {
 }
 
 TEST(LongRunning, DefaultThresholdIsSixtySeconds) {
-  EXPECT_EQ(vesk::checks::RunnerIo{}.long_running_notice, std::chrono::seconds(60));
+  EXPECT_EQ(vesk::checks::detail::RunnerHooks{}.long_running_notice, std::chrono::seconds(60));
 }
 
 std::atomic<int> g_started{0};
@@ -420,6 +420,63 @@ TEST(Json, NamesAndOutputAreEscaped) {
   EXPECT_NE(r.out.find(R"("stdout": "tab\there \"quoted\"\nthread 'q\"b\\s\t\u0001)"),
             std::string::npos)
       << r.out;
+}
+
+}  // namespace
+}  // namespace checks_test
+
+namespace checks_test {
+namespace {
+
+// A reporter of a program's own, as GoogleTest's event listeners are: each event as a line.
+class Recorder final : public vesk::checks::Reporter {
+ public:
+  std::vector<std::string> events;
+
+  void run_started(std::size_t count, std::optional<std::uint64_t>) override {
+    events.push_back("run " + std::to_string(count));
+  }
+  void check_started(const CheckEntry& entry) override {
+    events.push_back("start " + std::string(entry.name));
+  }
+  void check_running_long(const CheckEntry& entry, std::chrono::milliseconds) override {
+    events.push_back("long " + std::string(entry.name));
+  }
+  void check_finished(const vesk::checks::CheckReport& report) override {
+    static constexpr const char* kWords[] = {"ok", "failed", "ignored"};
+    events.push_back(std::string(kWords[static_cast<int>(report.status)]) + " " +
+                     std::string(report.entry->name));
+  }
+  void run_finished(const vesk::checks::RunTotals& totals) override {
+    events.push_back("end " + std::to_string(totals.passed) + "/" + std::to_string(totals.failed) +
+                     "/" + std::to_string(totals.ignored));
+  }
+};
+
+TEST(Reporters, AProgramsOwnReporterIsToldEveryEventBesideTheReport) {
+  std::vector<CheckEntry> entries = {entry("fine", [] { return RunResult(); }),
+                                     entry("broken", [] { return RunResult("no"); }),
+                                     entry("skipped", [] { return RunResult(); })};
+  entries[2].ignore = true;
+  const Table table(entries);
+  const std::vector<std::string> expected = {"run 3",           "start fine",    "ok fine",
+                                             "start broken",    "failed broken", "start skipped",
+                                             "ignored skipped", "end 1/1/1"};
+  // In this process, and supervised, where the supervising process tells it.
+  for (const bool supervised : {false, true}) {
+    SCOPED_TRACE(supervised ? "supervised" : "in this process");
+    Recorder recorder;
+    vesk::checks::RunnerIo io;
+    io.reporters = {&recorder};
+    io.out = std::tmpfile();
+    io.err = std::tmpfile();
+    std::vector<std::string_view> args = {"checks", "--test-threads", "1"};
+    if (!supervised) args.push_back("--force-run-in-process");
+    EXPECT_EQ(vesk::checks::run(table.span(), args, io), 101);
+    std::fclose(io.out);
+    std::fclose(io.err);
+    EXPECT_EQ(recorder.events, expected);
+  }
 }
 
 }  // namespace

@@ -33,13 +33,14 @@ Outcome run_fixture(const std::vector<std::string>& args, ProcessOptions options
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args, std::chrono::milliseconds notice) {
-  vesk::checks::RunnerIo io;
-  io.long_running_notice = notice;
-  return run_table(table, std::move(args), std::move(io));
+  vesk::checks::detail::RunnerHooks hooks;
+  hooks.long_running_notice = notice;
+  return run_table(table, std::move(args), std::move(hooks));
 }
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
-                  std::vector<std::string_view> args, vesk::checks::RunnerIo io) {
+                  std::vector<std::string_view> args, vesk::checks::detail::RunnerHooks hooks,
+                  vesk::checks::RunnerIo io) {
   Outcome outcome;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -48,7 +49,7 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
   args.insert(args.begin(), {"checks", "--force-run-in-process"});
   io.out = out;
   io.err = err;
-  outcome.status = vesk::checks::run(table, args, io);
+  outcome.status = vesk::checks::detail::run(table, args, io, hooks);
   outcome.out = read_all(out);
   outcome.err = read_all(err);
   std::fclose(out);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/checks/detail/hooks.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/runner.hpp>
 #include "process.hpp"
@@ -44,9 +45,11 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args,
                   std::chrono::milliseconds notice = std::chrono::seconds(60));
 
-/// The same with the runner's settings for tests given in full (its files are replaced).
+/// The same with the runner's hooks for tests, and reporters of the test's own in `io` (its
+/// files are replaced).
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
-                  std::vector<std::string_view> args, vesk::checks::RunnerIo io);
+                  std::vector<std::string_view> args, vesk::checks::detail::RunnerHooks hooks,
+                  vesk::checks::RunnerIo io = {});
 
 /// The report with elapsed times (text and JSON) and thread ids replaced by fixed text.
 std::string masked(const std::string& report);

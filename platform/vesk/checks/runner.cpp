@@ -18,6 +18,7 @@
 #include <vesk/args/terminal.hpp>
 #include <vesk/checks/detail/driver.hpp>
 #include <vesk/checks/detail/events.hpp>
+#include <vesk/checks/detail/hooks.hpp>
 #include <vesk/checks/detail/in_process.hpp>
 #include <vesk/checks/detail/list.hpp>
 #include <vesk/checks/detail/reporters.hpp>
@@ -120,6 +121,11 @@ int refuse(detail::Writer& err, std::string_view why) {
 
 int run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
         const RunnerIo& io) {
+  return detail::run(registry, argv, io, detail::RunnerHooks{});
+}
+
+int detail::run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
+                const RunnerIo& io, const RunnerHooks& hooks) {
   detail::Writer out(io.out);
   detail::Writer err(io.err);
   for (std::size_t i = 0; i < registry.size(); ++i) {
@@ -201,12 +207,15 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   }
   if (options.logfile) files.push_back(detail::make_log_reporter(*options.logfile));
   for (const auto& file : files) reporters.add(*file);
+  for (Reporter* reporter : io.reporters) {
+    if (reporter != nullptr) reporters.add(*reporter);
+  }
 
   detail::SchedulerSettings scheduler;
   scheduler.execute = {!options.capture(), io.out, io.err};
   scheduler.threads = threads;
-  scheduler.long_running_notice = io.long_running_notice;
-  scheduler.thread_start = io.thread_start;
+  scheduler.long_running_notice = hooks.long_running_notice;
+  scheduler.thread_start = hooks.thread_start;
   // A failure with a try left is not the last word, which only the tally can tell.
   scheduler.stop_after_failure = options.fail_fast && options.retries.value_or(0) == 0;
   detail::SupervisorSettings supervised;
