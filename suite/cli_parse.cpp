@@ -290,7 +290,7 @@ constexpr Check checks[] = {
 template <std::size_t I>
 checks::RunResult run_check() {
   checks[I].body(parse_vector);
-  return std::nullopt;
+  return checks::RunResult::passed();
 }
 
 template <std::size_t... I>

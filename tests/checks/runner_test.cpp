@@ -65,7 +65,7 @@ RunResult busy() {
   }
   nap(100);
   --g_inside;
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 TEST(Scheduling, NeverMoreThanTheThreadLimitAtOnce) {
@@ -86,7 +86,7 @@ TEST(Scheduling, OneThreadReportsInTableOrderEvenWhenAnEarlyCheckIsSlow) {
   const Table table({
       entry("slow", [] { return nap(150), RunResult(); }),
       entry("fast", [] { return RunResult(); }),
-      entry("failing", [] { return RunResult("no"); }),
+      entry("failing", [] { return RunResult::failed("no"); }),
   });
   const Outcome r = run_table(table.span(), {"--test-threads", "1"});
   EXPECT_NE(r.out.find("test slow ... ok\ntest fast ... ok\ntest failing ... FAILED\n"),
@@ -181,7 +181,7 @@ std::atomic<std::size_t> g_seen_count{0};
 RunResult record_processors() {
   const std::size_t i = g_seen_count++;
   if (i < g_seen.size()) sched_getaffinity(0, sizeof(cpu_set_t), &g_seen[i]);
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // The runner may start a check's thread on its own processor, but the check always runs with
@@ -216,7 +216,7 @@ TEST(Capture, ConcurrentChecksKeepTheirOwnOutput) {
       vesk::checks::output() << "line\n";
       if (i % 50 == 0) std::this_thread::yield();
     }
-    return RunResult("done");
+    return RunResult::failed("done");
   };
   std::vector<CheckEntry> entries;
   static const char* const kNames[] = {"w0", "w1", "w2", "w3"};
@@ -253,7 +253,7 @@ TEST(Capture, StandardStreamsOfConcurrentChecksStayApart) {
       }
       if (i % 10 == 0) std::this_thread::yield();
     }
-    return RunResult("done");
+    return RunResult::failed("done");
   };
   std::vector<CheckEntry> entries;
   static const char* const kNames[] = {"s0", "s1", "s2", "s3", "s4", "s5"};
@@ -408,7 +408,7 @@ TEST(Terse, WrapsEvery88Checks) {
 TEST(Json, NamesAndOutputAreEscaped) {
   const Table table({entry("q\"b\\s\t\x01\xff", [] {
     vesk::checks::output() << "tab\there \"quoted\"\n";
-    return RunResult("bad");
+    return RunResult::failed("bad");
   })});
   Outcome r = run_table(table.span(), {"--list", "--format", "json"});
   EXPECT_NE(r.out.find(R"("name": "q\"b\\s\t\u0001)"
@@ -455,7 +455,7 @@ class Recorder final : public vesk::checks::Reporter {
 
 TEST(Reporters, AProgramsOwnReporterIsToldEveryEventBesideTheReport) {
   std::vector<CheckEntry> entries = {entry("fine", [] { return RunResult(); }),
-                                     entry("broken", [] { return RunResult("no"); }),
+                                     entry("broken", [] { return RunResult::failed("no"); }),
                                      entry("skipped", [] { return RunResult(); })};
   entries[2].ignore = true;
   const Table table(entries);

@@ -75,7 +75,7 @@ namespace detail {
 template <const auto& Table, std::size_t I>
 RunResult run_body() {
   Table[I].body();
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // Never defined: reached while compiling, it stops the compiler with its name.

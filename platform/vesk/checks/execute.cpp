@@ -95,7 +95,7 @@ std::optional<Abort> run_function(const CheckEntry& entry) {
     if (entry.run == nullptr)
       return Abort{.message = "the check has no function to run", .where = entry_location(entry)};
     RunResult result = entry.run();
-    if (result) return Abort{.message = std::move(*result), .where = entry_location(entry)};
+    if (!result.ok()) return Abort{.message = result.failure(), .where = entry_location(entry)};
     return std::nullopt;
   } catch (const Failure& failure) {
     return Abort{.message = failure.message(), .where = location(failure.where(), entry)};

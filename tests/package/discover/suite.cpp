@@ -32,7 +32,7 @@ constexpr CheckEntry check(std::string_view name, RunResult (*run)(),
 }
 
 RunResult passes() {
-  return std::nullopt;
+  return RunResult::passed();
 }
 RunResult fails() {
   vesk::checks::fail("two and two make five");
@@ -42,7 +42,7 @@ RunResult fails() {
 RunResult flaky() {
   const char* marker = std::getenv("FIXTURE_MARKER");
   if (marker == nullptr) vesk::checks::fail("FIXTURE_MARKER is not set");
-  if (::access(marker, F_OK) == 0) return std::nullopt;
+  if (::access(marker, F_OK) == 0) return RunResult::passed();
   if (std::FILE* made = std::fopen(marker, "w")) std::fclose(made);
   vesk::checks::fail("first run");
 }
