@@ -7,14 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
-#include "gen/outputs.hpp"
-#include "gen/tree.hpp"
+#include <vesk/gen/files.hpp>
+#include <vesk/gen/reference.hpp>
+#include <vesk/gen/tree.hpp>
 
 namespace {
 
@@ -56,14 +56,6 @@ constexpr args::Command kToy = args::Command("toy")
                                    .args(kRootArgs)
                                    .subcommands(kSubcommands);
 
-bool write(const fs::path& file, const std::string& text) {
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +65,11 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   const vesk::gen::Tree tree = vesk::gen::walk(kToy, "toy");
-  bool ok = write(root / "toy.md", vesk::gen::markdown_reference(tree, "toy_gen"));
   const vesk::gen::ManualInfo info{
       .version = "0.1", .date = "2000-01-01", .exit_status = {{"0", "Fine; \\ \"quoted\""}}};
-  for (const vesk::gen::InstalledFile& file : vesk::gen::installed_files(tree, info))
-    ok = ok && write(root / file.path, file.text);
-  if (!ok) std::fprintf(stderr, "toy_gen: cannot write under %s\n", root.string().c_str());
-  return ok ? 0 : 1;
+  std::error_code error =
+      vesk::gen::write_file(root / "toy.md", vesk::gen::markdown_reference(tree, "toy_gen"));
+  if (!error) error = vesk::gen::write_files(root, vesk::gen::installed_files(tree, info));
+  if (error) std::fprintf(stderr, "toy_gen: cannot write under %s\n", root.string().c_str());
+  return error ? 1 : 0;
 }

@@ -1,6 +1,9 @@
-#include "gen/tables.hpp"
+#include <vesk/gen/detail/tables.hpp>
 
-namespace vesk::gen {
+#include <vesk/args/view.hpp>
+#include <vesk/gen/detail/text.hpp>
+
+namespace vesk::gen::detail {
 
 namespace {
 
@@ -60,7 +63,8 @@ CompletionTables flatten(const Tree& tree) {
   for (std::size_t n = 0; n < tree.nodes.size(); ++n) {
     const Node& node = tree.nodes[n];
     const std::size_t first = tables.args.size();
-    for (const args::Arg& arg : node.args) {
+    const args::Arguments arguments = node.arguments();
+    for (const args::Arg& arg : arguments) {
       CompletionTables::ArgRow row;
       row.node = n;
       row.long_name = arg.long_name();
@@ -69,10 +73,11 @@ CompletionTables flatten(const Tree& tree) {
       row.multiple = arg.is_multiple();
       row.trailing = arg.is_trailing();
       row.help = one_line(summary(arg.help()));
-      if (!arg.conflict().empty()) {
-        const std::size_t other = tree.find_arg(n, arg.conflict());
-        if (other != std::string_view::npos) row.conflict = first + other;
-      }
+      for (std::size_t other = 0; other < arguments.size(); ++other)
+        if (!arg.conflict().empty() && arguments[other].id() == arg.conflict()) {
+          row.conflict = first + other;
+          break;
+        }
       const std::size_t index = tables.args.size();
       for (std::string_view choice : arg.choices())
         tables.choices.push_back({index, std::string(choice)});
@@ -84,15 +89,8 @@ CompletionTables flatten(const Tree& tree) {
       if (!sub.alias().empty()) tables.names.push_back({n, std::string(sub.alias()), child});
     }
     // As help lists them: below a hidden command that was typed, its visible subcommands.
-    for (std::size_t child : node.children) {
-      const args::Command& sub = tree.nodes[child].command;
-      if (!sub.is_hidden())
-        tables.offers.push_back({n, std::string(sub.name()), one_line(summary(sub.about()))});
-    }
-    if (node.has_help_subcommand()) {
-      const args::Command& help = help_subcommand();
-      tables.offers.push_back({n, std::string(help.name()), one_line(summary(help.about()))});
-    }
+    for (const args::Command& sub : args::shown_subcommands(node.command))
+      tables.offers.push_back({n, std::string(sub.name()), one_line(summary(sub.about()))});
   }
   return tables;
 }
@@ -207,4 +205,4 @@ std::string one_line(std::string_view text) {
   return out;
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::detail
