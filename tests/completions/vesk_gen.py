@@ -4,6 +4,11 @@
     vesk_gen.py reference VESK_GEN DOCS   DOCS (docs/commands.md) is what vesk-gen writes today
     vesk_gen.py tables MARKDOWN...        every table row of each file has its two cells
     vesk_gen.py options VESK_GEN          its own command line: help, and refusals
+    vesk_gen.py generator GENERATOR LIBRARY FUNCTION
+                                          the generator vesk_generate_docs built for the toy
+                                          tree wrote in FUNCTION what toy_gen wrote in LIBRARY
+                                          through the library; its command line refuses what
+                                          it cannot write
 
 When the reference differs, the difference is shown; to update the file, run from the source
 folder: build/default/tools/vesk-gen --reference > docs/commands.md
@@ -50,6 +55,18 @@ def tables(files):
     return problems
 
 
+def refused(program, refusals):
+    """Each of (arguments, status, words the message must hold) ends with that status and
+    those words on standard error, and nothing on standard output."""
+    problems = []
+    for argv, status, words in refusals:
+        out = run(program, *argv)
+        if out.returncode != status or words not in out.stderr or out.stdout:
+            problems.append(f"{argv}: wanted status {status} and {words!r} on standard "
+                            f"error; got {out.returncode}: {out.stdout!r} {out.stderr!r}")
+    return problems
+
+
 def options(vesk_gen):
     problems = []
     shown = run(vesk_gen, "--help")
@@ -75,11 +92,71 @@ def options(vesk_gen):
         leap = run(vesk_gen, "--date", "2024-02-29", os.path.join(work, "pages"))
         if leap.returncode != 0 or leap.stderr:
             problems.append(f"--date 2024-02-29: status {leap.returncode}: {leap.stderr}")
-        for argv, status, words in refusals:
-            out = run(vesk_gen, *argv)
-            if out.returncode != status or words not in out.stderr or out.stdout:
-                problems.append(f"{argv}: wanted status {status} and {words!r} on standard "
-                                f"error; got {out.returncode}: {out.stdout!r} {out.stderr!r}")
+        problems += refused(vesk_gen, refusals)
+    return problems
+
+
+def files_below(root):
+    out = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                out[os.path.relpath(path, root)] = f.read()
+    return out
+
+
+def generator(program, library, function):
+    problems = []
+    wrote = files_below(function)
+    for name, text in files_below(library).items():
+        if name in ("toy.md", "stamp"):
+            continue
+        if wrote.pop(name, None) != text:
+            problems.append(f"{name}: the generator did not write what the library wrote")
+    wrote.pop("stamp", None)
+    if wrote:
+        problems.append(f"the generator wrote more: {sorted(wrote)}")
+    # The references differ only in their preambles: the library's names the command that
+    # rewrites it.
+    with open(os.path.join(library, "toy.md"), encoding="utf-8") as f:
+        by_library = f.read()
+    with open(function + ".md", encoding="utf-8") as f:
+        by_function = f.read()
+    if by_library[by_library.index("\n## "):] != by_function[by_function.index("\n## "):]:
+        problems.append("the generator's reference differs from the library's")
+
+    shown = run(program, "--help")
+    if shown.returncode != 0 or "--exit-status <CODE=MEANING>" not in shown.stdout:
+        problems.append(f"--help: status {shown.returncode}: {shown.stdout}{shown.stderr}")
+    with tempfile.TemporaryDirectory() as work:
+        blocker = os.path.join(work, "file")
+        open(blocker, "w").close()
+        # (arguments, status, words the message must hold)
+        refusals = [
+            ([], 2, "nothing to do"),
+            (["--date", "2023-02-29", work], 2, "a day of the calendar"),
+            (["--exit-status", "0", work], 2, "'0'"),
+            (["--exit-status", "=fine", work], 2, "CODE=MEANING"),
+            (["--program", "../up", work], 2, "'../up'"),
+            (["--program", "..", work], 2, "a file name"),
+            (["--program", "", work], 2, "a file name"),
+            (["--reference", os.path.join(blocker, "toy.md")], 1, "cannot write"),
+            ([os.path.join(blocker, "below")], 1, "cannot write"),
+        ]
+        problems += refused(program, refusals)
+        # Named otherwise, with a version and statuses of its own.
+        out = run(program, "--program", "other", "--program-version", "9.9", "--exit-status",
+                  "3=Three = three", os.path.join(work, "other"))
+        page = os.path.join(work, "other", "man", "man1", "other-fetch.1")
+        if out.returncode != 0 or not os.path.exists(page):
+            problems.append(f"--program other: status {out.returncode}: {out.stderr}")
+        else:
+            with open(page, encoding="utf-8") as f:
+                text = f.read()
+            for words in ('"other 9.9"', ".B 3\nThree = three\n"):
+                if words not in text:
+                    problems.append(f"other-fetch.1 does not hold {words!r}:\n{text}")
     return problems
 
 
@@ -90,6 +167,8 @@ def main():
         problems = tables(sys.argv[2:])
     elif len(sys.argv) == 3 and sys.argv[1] == "options":
         problems = options(sys.argv[2])
+    elif len(sys.argv) == 5 and sys.argv[1] == "generator":
+        problems = generator(*sys.argv[2:])
     else:
         sys.exit(__doc__)
     for problem in problems:

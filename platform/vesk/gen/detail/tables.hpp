@@ -61,6 +61,11 @@ enum class Shell { bash, zsh, fish };
 /// which shows none.
 std::string table_columns(const CompletionTables& tables, std::string_view prefix, Shell shell);
 
+/// A whole completion script: its heading, with `how` to load it, the tables, and `functions`
+/// filled in by `fill_template`.
+std::string script(const Tree& tree, Shell shell, std::string_view prefix, std::string_view how,
+                   std::string_view functions);
+
 /// `program` as a part of shell variable and function names: other characters become `_`.
 std::string identifier(std::string_view program);
 
