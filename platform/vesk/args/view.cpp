@@ -8,11 +8,15 @@ namespace vesk::args {
 
 namespace {
 
-// `<NAME>` when required, `[NAME]` when not, `...` after a list.
-UsageItem positional_item(const Arg& arg) {
-  const bool required = arg.is_required();
-  return {UsageItem::Kind::positional, required ? "<" : "[", value_name(arg),
-          std::string(required ? ">" : "]") + (arg.is_multiple() ? "..." : ""), &arg};
+// A positional's brackets: `<` `>` when required, `[` `]` when not, `...` after a list.
+struct Brackets {
+  std::string_view open;
+  std::string_view close;
+};
+
+Brackets brackets(const Arg& arg) {
+  if (arg.is_required()) return {"<", arg.is_multiple() ? ">..." : ">"};
+  return {"[", arg.is_multiple() ? "]..." : "]"};
 }
 
 }  // namespace
@@ -34,7 +38,13 @@ std::string value_name(const Arg& arg) {
 }
 
 std::string display(const Arg& arg) {
-  if (arg.is_positional()) return positional_item(arg).text();
+  if (arg.is_positional()) {
+    const Brackets around = brackets(arg);
+    std::string out = value_name(arg);
+    out.insert(0, around.open);
+    out += around.close;
+    return out;
+  }
   std::string out = arg.long_name().empty() ? std::string{'-', arg.short_name()}
                                             : "--" + std::string(arg.long_name());
   if (!arg.is_flag()) out += " <" + value_name(arg) + ">";
@@ -90,8 +100,12 @@ Usage usage(const Command& command) {
   const auto args = command.args();
   if (std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.is_positional(); }))
     out.items.push_back({Kind::options, "[", "OPTIONS", "]", nullptr});
-  for (const Arg& a : args)
-    if (a.is_positional()) out.items.push_back(positional_item(a));
+  for (const Arg& a : args) {
+    if (!a.is_positional()) continue;
+    const Brackets around = brackets(a);
+    out.items.push_back(
+        {Kind::positional, std::string(around.open), value_name(a), std::string(around.close), &a});
+  }
   if (!command.subcommands().empty()) {
     const bool required = command.is_subcommand_required();
     out.items.push_back(
