@@ -55,44 +55,43 @@ def tables(files):
     return problems
 
 
-def refused(program, refusals):
-    """Each of (arguments, status, words the message must hold) ends with that status and
-    those words on standard error, and nothing on standard output."""
+def command_line(program, usage, refusals_in):
+    """PROGRAM --help shows USAGE; each refusal that refusals_in(folder, a file in it) lists,
+    (arguments, status, words the message must hold), ends with that status and those words
+    on standard error, and nothing on standard output."""
     problems = []
-    for argv, status, words in refusals:
-        out = run(program, *argv)
-        if out.returncode != status or words not in out.stderr or out.stdout:
-            problems.append(f"{argv}: wanted status {status} and {words!r} on standard "
-                            f"error; got {out.returncode}: {out.stdout!r} {out.stderr!r}")
-    return problems
-
-
-def options(vesk_gen):
-    problems = []
-    shown = run(vesk_gen, "--help")
-    if shown.returncode != 0 or "Usage: vesk-gen [OPTIONS] [OUTDIR]" not in shown.stdout:
+    shown = run(program, "--help")
+    if shown.returncode != 0 or usage not in shown.stdout:
         problems.append(f"--help: status {shown.returncode}: {shown.stdout}{shown.stderr}")
     with tempfile.TemporaryDirectory() as work:
         blocker = os.path.join(work, "file")
         open(blocker, "w").close()
-        # (arguments, status, words the message must hold)
-        refusals = [
-            ([], 2, "nothing to do"),
-            (["--date", "2024-1-01", work], 2, "YYYY-MM-DD"),
-            (["--date", "yesterday", "--reference"], 2, "YYYY-MM-DD"),
-            # Dates that are not in the calendar: manual page readers cannot show them.
-            (["--date", "2024-13-45", "--reference"], 2, "'2024-13-45'"),
-            (["--date", "2023-02-29", work], 2, "a day of the calendar"),
-            (["--date", "2024-04-31", work], 2, "a day of the calendar"),
-            (["--bogus"], 2, "--bogus"),
-            (["--date"], 2, "--date"),
-            ([os.path.join(blocker, "below")], 1, "cannot write"),
-        ]
-        # A leap day is a day of the calendar.
+        for argv, status, words in refusals_in(work, blocker):
+            out = run(program, *argv)
+            if out.returncode != status or words not in out.stderr or out.stdout:
+                problems.append(f"{argv}: wanted status {status} and {words!r} on standard "
+                                f"error; got {out.returncode}: {out.stdout!r} {out.stderr!r}")
+    return problems
+
+
+def options(vesk_gen):
+    problems = command_line(vesk_gen, "Usage: vesk-gen [OPTIONS] [OUTDIR]", lambda work, blocker: [
+        ([], 2, "nothing to do"),
+        (["--date", "2024-1-01", work], 2, "YYYY-MM-DD"),
+        (["--date", "yesterday", "--reference"], 2, "YYYY-MM-DD"),
+        # Dates that are not in the calendar: manual page readers cannot show them.
+        (["--date", "2024-13-45", "--reference"], 2, "'2024-13-45'"),
+        (["--date", "2023-02-29", work], 2, "a day of the calendar"),
+        (["--date", "2024-04-31", work], 2, "a day of the calendar"),
+        (["--bogus"], 2, "--bogus"),
+        (["--date"], 2, "--date"),
+        ([os.path.join(blocker, "below")], 1, "cannot write"),
+    ])
+    # A leap day is a day of the calendar.
+    with tempfile.TemporaryDirectory() as work:
         leap = run(vesk_gen, "--date", "2024-02-29", os.path.join(work, "pages"))
         if leap.returncode != 0 or leap.stderr:
             problems.append(f"--date 2024-02-29: status {leap.returncode}: {leap.stderr}")
-        problems += refused(vesk_gen, refusals)
     return problems
 
 
@@ -126,25 +125,18 @@ def generator(program, library, function):
     if by_library[by_library.index("\n## "):] != by_function[by_function.index("\n## "):]:
         problems.append("the generator's reference differs from the library's")
 
-    shown = run(program, "--help")
-    if shown.returncode != 0 or "--exit-status <CODE=MEANING>" not in shown.stdout:
-        problems.append(f"--help: status {shown.returncode}: {shown.stdout}{shown.stderr}")
+    problems += command_line(program, "--exit-status <CODE=MEANING>", lambda work, blocker: [
+        ([], 2, "nothing to do"),
+        (["--date", "2023-02-29", work], 2, "a day of the calendar"),
+        (["--exit-status", "0", work], 2, "'0'"),
+        (["--exit-status", "=fine", work], 2, "CODE=MEANING"),
+        (["--program", "../up", work], 2, "'../up'"),
+        (["--program", "..", work], 2, "a file name"),
+        (["--program", "", work], 2, "a file name"),
+        (["--reference", os.path.join(blocker, "toy.md")], 1, "cannot write"),
+        ([os.path.join(blocker, "below")], 1, "cannot write"),
+    ])
     with tempfile.TemporaryDirectory() as work:
-        blocker = os.path.join(work, "file")
-        open(blocker, "w").close()
-        # (arguments, status, words the message must hold)
-        refusals = [
-            ([], 2, "nothing to do"),
-            (["--date", "2023-02-29", work], 2, "a day of the calendar"),
-            (["--exit-status", "0", work], 2, "'0'"),
-            (["--exit-status", "=fine", work], 2, "CODE=MEANING"),
-            (["--program", "../up", work], 2, "'../up'"),
-            (["--program", "..", work], 2, "a file name"),
-            (["--program", "", work], 2, "a file name"),
-            (["--reference", os.path.join(blocker, "toy.md")], 1, "cannot write"),
-            ([os.path.join(blocker, "below")], 1, "cannot write"),
-        ]
-        problems += refused(program, refusals)
         # Named otherwise, with a version and statuses of its own.
         out = run(program, "--program", "other", "--program-version", "9.9", "--exit-status",
                   "3=Three = three", os.path.join(work, "other"))
