@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include <vesk/args/builtins.hpp>
 #include <vesk/args/command.hpp>
-#include <vesk/args/detail/display.hpp>
 #include <vesk/args/record.hpp>
 
 namespace vesk::args {
