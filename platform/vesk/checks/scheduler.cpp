@@ -148,6 +148,7 @@ class Scheduler {
   // joined one report later (`retire`).
   void wait_one() {
     poll_briefly();
+    if (handed_over_.load(std::memory_order_acquire) == taken_) events_.idle();
     std::unique_lock<std::mutex> lock(mutex_);
     while (done_.empty()) {
       const std::optional<Clock::time_point> deadline = next_notice();
