@@ -41,16 +41,7 @@ std::string display(const Arg& arg) {
 }
 
 std::string expected(const Arg& arg) {
-  const auto choices = arg.choices();
-  if (!choices.empty()) {
-    std::string out;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      if (i != 0) out += i + 1 == choices.size() ? " or " : ", ";
-      out += choices[i];
-    }
-    return out;
-  }
-  return "a whole number from " + std::to_string(arg.min()) + " to " + std::to_string(arg.max());
+  return arg.reader().expected(arg.rules());
 }
 
 }  // namespace detail
@@ -156,6 +147,12 @@ void append_section(std::string& out, std::string_view title, const std::vector<
 
 std::string describe(const Arg& arg) {
   std::string text(arg.help());
+  if (!arg.env().empty()) {
+    if (!text.empty()) text += ' ';
+    text += "[env: ";
+    text += arg.env();
+    text += "=]";
+  }
   if (arg.has_default() && !arg.is_flag()) {
     if (!text.empty()) text += ' ';
     text += "[default: ";
