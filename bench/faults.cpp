@@ -14,12 +14,12 @@ using vesk::checks::CheckEntry;
 using vesk::checks::RunResult;
 
 RunResult returns() {
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 RunResult crashes() {
   std::raise(SIGSEGV);
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 constexpr std::size_t kShort = 48;

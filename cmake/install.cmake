@@ -1,15 +1,16 @@
 # Installation and the Debian package: the libraries with their headers, a CMake package
-# (`find_package(vesk_cli 1.11)` gives vesk::cli, vesk::args, vesk::checks and vesk::text) and
-# pkg-config files (vesk-cli, vesk-args, vesk-checks, vesk-text); the tools with their manual
-# pages and completions; and what Debian wants of a package beyond that.
+# (`find_package(vesk_cli 1.11)` gives vesk::cli, vesk::args, vesk::checks, vesk::gen and
+# vesk::text, and the functions vesk_discover_checks and vesk_generate_docs) and pkg-config files
+# (vesk-cli, vesk-args, vesk-checks, vesk-gen, vesk-text); the tools with their manual pages and
+# completions; and what Debian wants of a package beyond that.
 
 include(CMakePackageConfigHelpers)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 
 set(VESK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vesk_cli)
-set(vesk_libraries text args checks cli)
+set(vesk_libraries text args checks gen cli)
 
-install(TARGETS vesk_text vesk_args vesk_checks
+install(TARGETS vesk_text vesk_args vesk_checks vesk_gen
   EXPORT vesk_cli
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -31,6 +32,9 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/vesk_cliConfigVersi
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/vesk_cliConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/vesk_cliConfigVersion.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/vesk_discover_checks.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/vesk_check_tests.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/vesk_generate_docs.cmake
   DESTINATION ${VESK_PACKAGE_DIR})
 
 # pkg-config files, one per library, read from the targets: a project library linked publicly
@@ -39,6 +43,7 @@ install(FILES
 # they need; only beside a shared library do their own needs go to Libs.private.
 set(vesk_pc_description_text "UTF-8 decoding and the escaped rendering of texts")
 set(vesk_pc_description_args "Declarative command-line argument parser of vesk-cli")
+set(vesk_pc_description_gen "Completions, manual pages and a Markdown reference from vesk-cli declarations")
 set(vesk_pc_description_checks "Check runner of vesk-cli: a thread per check, libtest-style reports")
 set(vesk_pc_description_cli "The command grammar of vesk: records, parse entry and rendering")
 set(vesk_pc_templates)

@@ -39,15 +39,33 @@ std::string render(const vesk::checks::Options& o) {
   field("filters", o.filters);
   field("exact", o.exact);
   field("skip", o.skip);
+  field("exclude_should_panic", o.exclude_should_panic);
   field("list", o.list);
   field("format", o.format);
   field("quiet", o.quiet);
+  field("report", o.report);
+  field("logfile", o.logfile);
+  field("report_time", o.report_time);
+  field("ensure_time", o.ensure_time);
   field("nocapture", o.nocapture);
+  field("no_capture", o.no_capture);
   field("show_output", o.show_output);
   field("ignored", o.ignored);
   field("include_ignored", o.include_ignored);
   field("color", o.color);
   field("test_threads", o.test_threads);
+  field("shuffle", o.shuffle);
+  field("shuffle_seed", o.shuffle_seed);
+  field("shard_count", o.shard_count);
+  field("shard_index", o.shard_index);
+  field("fail_fast", o.fail_fast);
+  field("retries", o.retries);
+  field("timeout", o.timeout);
+  field("force_run_in_process", o.force_run_in_process);
+  field("no_tests", o.no_tests);
+  field("test", o.test);
+  field("bench", o.bench);
+  field("unstable", o.unstable);
   return out;
 }
 

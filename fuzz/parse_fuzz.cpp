@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <vesk/args/detail/display.hpp>
+#include <vesk/args/builtins.hpp>
 #include <vesk/args/error.hpp>
 #include <vesk/cli/cli.hpp>
 #include <vesk/cli/render.hpp>
@@ -80,8 +80,8 @@ const Command* resolve(const Command& root, std::string_view path) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string_view word = words[i];
     const Command* sub = command->find_subcommand(word);
-    if (sub == nullptr && word == vesk::args::detail::help_command.name() && i + 1 == words.size())
-      return &vesk::args::detail::help_command;
+    if (sub == nullptr && word == vesk::args::help_command.name() && i + 1 == words.size())
+      return &vesk::args::help_command;
     require(sub != nullptr, "a usage path names declared commands", word);
     require(sub->name() == word, "a usage path names commands by their names, not aliases", word);
     command = sub;

@@ -290,25 +290,13 @@ constexpr Check checks[] = {
 template <std::size_t I>
 checks::RunResult run_check() {
   checks[I].body(parse_vector);
-  return std::nullopt;
+  return checks::RunResult::passed();
 }
 
 template <std::size_t... I>
 constexpr std::array<checks::CheckEntry, sizeof...(I)> make_entries(std::index_sequence<I...>) {
-  return {checks::CheckEntry{
-      .name = checks[I].name.text,
-      .ignore = false,
-      .ignore_message = std::nullopt,
-      .source_path = checks[I].name.file,
-      .start_line = checks[I].name.line,
-      .start_col = checks[I].name.column,
-      .end_line = checks[I].name.line,
-      .end_col = checks[I].name.column + checks[I].name.text.size(),
-      .expect_failure = {},
-      .example_flags = {},
-      .kind = checks::CheckKind::integration,
-      .run = &run_check<I>,
-  }...};
+  return {
+      checks::entry_of(checks[I].name, {.kind = checks::CheckKind::integration}, &run_check<I>)...};
 }
 
 constexpr auto entries = make_entries(std::make_index_sequence<std::size(checks)>{});

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include <vesk/args/result.hpp>
-#include <vesk/checks/location.hpp>
+#include <vesk/checks/check.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/cli/cli.hpp>
 
@@ -22,23 +22,10 @@ using Parse = args::Result<cli::Cli> (*)(Argv);
 /// Calls the root parse entry once on exactly `argv` and returns its result unchanged.
 args::Result<cli::Cli> parse_vector(Argv argv);
 
-/// A check's name, and where that name stands in its source file: taken from the literal
-/// itself, so the registry's positions are right by construction.
-struct CheckName {
-  std::string_view text;
-  std::string_view file;
-  std::size_t line;
-  std::size_t column;  ///< 1-based column of the name's first character
-
-  // The compilers place a literal argument's position at its opening quote.
-  consteval CheckName(const char* name,
-                      checks::SourceLocation where = checks::SourceLocation::current())
-      : text(name), file(where.file), line(where.line), column(where.column + 1) {}
-};
-
-/// One check as written: its name and its body.
+/// One check as written: its name (which knows where it stands in the source, so the registry's
+/// positions are right by construction) and its body.
 struct Check {
-  CheckName name;
+  checks::CheckName name;
   void (*body)(Parse parse);
 };
 

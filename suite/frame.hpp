@@ -12,6 +12,7 @@
 #include <variant>
 
 #include <vesk/args/result.hpp>
+#include <vesk/checks/expect.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/cli/cli.hpp>
 #include <vesk/cli/render.hpp>
@@ -88,7 +89,7 @@ bool holds(const cli::Commands& command, Fields fields = {}) {
 /// Aborts with `assertion failed: CONDITION` unless `condition` holds.
 inline void assert_that(bool condition, std::string_view text,
                         checks::SourceLocation where = checks::SourceLocation::current()) {
-  if (!condition) checks::fail("assertion failed: " + std::string(text), where);
+  checks::require(condition, text, where);
 }
 
 /// Aborts with exactly `message` unless `condition` holds.
@@ -97,14 +98,12 @@ inline void assert_or(bool condition, std::string_view message,
   if (!condition) checks::fail(std::string(message), where);
 }
 
-/// Aborts with both sides rendered unless they are equal.
+/// Aborts with both sides shown unless they are equal. The expected side takes the type of the
+/// inspected one, so a braced list serves for a list.
 template <class T>
 void assert_eq(const T& left, const std::type_identity_t<T>& right,
                checks::SourceLocation where = checks::SourceLocation::current()) {
-  if (left == right) return;
-  checks::fail("assertion `left == right` failed\n  left: " + cli::render(left) +
-                   "\n right: " + cli::render(right),
-               where);
+  checks::require_eq(left, right, {}, where);
 }
 
 }  // namespace vesk::suite

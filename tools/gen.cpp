@@ -1,13 +1,10 @@
 // vesk-gen: the shell completions, manual pages and command reference of `vesk` and
 // `cli_parse`, generated from their command declarations so that they follow the grammar.
-// The generators in gen/ work on any command tree; this file names the programs, their trees
-// and what their pages say beyond the tree.
+// The generators (vesk::gen) work on any command tree; this file names the programs, their
+// trees and what their pages say beyond the tree.
 
-#include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +16,11 @@
 #include <vesk/checks/options.hpp>
 #include <vesk/checks/runner.hpp>
 #include <vesk/cli/cli.hpp>
+#include <vesk/gen/files.hpp>
+#include <vesk/gen/manual.hpp>
+#include <vesk/gen/reference.hpp>
+#include <vesk/gen/tree.hpp>
 #include <vesk/text/shown.hpp>
-#include "gen/outputs.hpp"
-#include "gen/tree.hpp"
 #include "output.hpp"
 
 namespace {
@@ -76,46 +75,19 @@ std::vector<Program> programs() {
   return out;
 }
 
-// Whether `text` is a day of the calendar written YYYY-MM-DD: 2024-02-29, but not 2023-02-29
-// nor 2024-13-45, which manual page readers cannot show.
-bool is_date(std::string_view text) {
-  if (text.size() != kDateForm.size() || text[4] != '-' || text[7] != '-') return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
-  const auto number = [text](std::size_t at, std::size_t length) {
-    unsigned value = 0;
-    std::from_chars(text.data() + at, text.data() + at + length, value);
-    return value;
-  };
-  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(number(0, 4))),
-                                         std::chrono::month(number(5, 2)),
-                                         std::chrono::day(number(8, 2))};
-  return date.ok();
-}
-
-// Writes `text` to `file`, creating its folder; false (with a message) when it cannot.
-bool write(const fs::path& file, const std::string& text) {
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!error && out) out << text;
-  if (error || !out.flush()) {
-    std::fprintf(stderr, "vesk-gen: cannot write %s%s%s\n",
-                 vesk::text::shown_bare(file.native()).c_str(), error ? ": " : "",
-                 error ? error.message().c_str() : "");
-    return false;
-  }
-  return true;
-}
-
 bool write_all(const fs::path& root, const std::string& date) {
   const std::string version(vesk::cli::Cli::build_command().version());
   bool ok = true;
   for (const Program& program : programs()) {
     const vesk::gen::ManualInfo info{
         .version = version, .date = date, .exit_status = program.exit_status};
-    for (const vesk::gen::InstalledFile& file : vesk::gen::installed_files(program.tree, info))
-      ok &= write(root / file.path, file.text);
+    fs::path failed;
+    const auto files = vesk::gen::installed_files(program.tree, info);
+    if (const std::error_code error = vesk::gen::write_files(root, files, &failed)) {
+      std::fprintf(stderr, "vesk-gen: cannot write %s: %s\n",
+                   vesk::text::shown_bare(failed.native()).c_str(), error.message().c_str());
+      ok = false;
+    }
   }
   return ok;
 }
@@ -139,7 +111,7 @@ int main(int argc, char** argv) {
                                             "nothing to do: give OUTDIR, --reference or both"));
   }
   const std::string date = options->date.value_or("");
-  if (!date.empty() && !is_date(date)) {
+  if (!date.empty() && !vesk::gen::is_date(date)) {
     return refuse(
         vesk::args::Error::invalid_value("--date <" + std::string(kDateForm) + ">", date,
                                          "a day of the calendar as " + std::string(kDateForm)));

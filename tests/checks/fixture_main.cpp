@@ -71,7 +71,7 @@ constexpr CheckEntry expecting(CheckEntry e, ExpectFailure::Mode mode,
 }
 
 RunResult pass() {
-  return std::nullopt;
+  return RunResult::passed();
 }
 RunResult boom() {
   fail("boom", kAt);
@@ -87,7 +87,7 @@ RunResult returned() {
 }
 RunResult write_then_pass() {
   output() << "hello from a check\n";
-  return std::nullopt;
+  return RunResult::passed();
 }
 RunResult write_then_fail() {
   output() << "partial work\n";
@@ -95,7 +95,7 @@ RunResult write_then_fail() {
 }
 RunResult nap() {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // Ways to end the process from a check.
@@ -110,7 +110,7 @@ RunResult quick_exit_zero() {
 }
 RunResult exit_from_helper() {
   std::thread([] { std::exit(0); }).join();
-  return std::nullopt;
+  return RunResult::passed();
 }
 RunResult underscore_exit() {
   std::_Exit(7);
@@ -130,7 +130,7 @@ segfault() {
   std::signal(SIGSEGV, SIG_DFL);
   volatile int* nowhere = nullptr;
   *nowhere = 1;
-  return std::nullopt;
+  return RunResult::passed();
 }
 // Crashes the first time it runs where CHECKS_FIXTURE_MARKER names a file that does not exist
 // yet (and makes it); passes after that, and without the variable.
@@ -140,11 +140,20 @@ __attribute__((no_sanitize("address", "undefined")))
 RunResult
 crashes_once() {
   const char* marker = std::getenv("CHECKS_FIXTURE_MARKER");
-  if (marker == nullptr || ::access(marker, F_OK) == 0) return std::nullopt;
+  if (marker == nullptr || ::access(marker, F_OK) == 0) return RunResult::passed();
   if (std::FILE* made = std::fopen(marker, "w")) std::fclose(made);
   std::signal(SIGSEGV, SIG_DFL);
   std::raise(SIGSEGV);
-  return std::nullopt;
+  return RunResult::passed();
+}
+// Fails the first time it runs where CHECKS_FIXTURE_MARKER names a file that does not exist
+// yet (and makes it); passes after that, and without the variable.
+RunResult fails_once() {
+  const char* marker = std::getenv("CHECKS_FIXTURE_MARKER");
+  if (marker == nullptr || ::access(marker, F_OK) == 0) return RunResult::passed();
+  if (std::FILE* made = std::fopen(marker, "w")) std::fclose(made);
+  output() << "first try\n";
+  fail("failed the first time", kAt);
 }
 RunResult aborts() {
   std::abort();
@@ -165,7 +174,7 @@ RunResult fork_child_exits() {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fail("the forked child ended with wait status " + std::to_string(status), kAt);
   }
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // `yes | head -c1`: once the reader is gone, `yes` dies of SIGPIPE, as it does outside.
@@ -190,7 +199,7 @@ RunResult yes_dies_of_sigpipe() {
   if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGPIPE) {
     fail("yes ended with wait status " + std::to_string(status) + ", not by SIGPIPE", kAt);
   }
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // One check leaves the standard streams in a state of its own; the next must not see it.
@@ -198,7 +207,7 @@ RunResult dirty_streams() {
   std::cout << std::hex << std::uppercase << std::setfill('*') << std::setprecision(2);
   std::cerr.setstate(std::ios::badbit);
   std::clog.exceptions(std::ios::failbit);
-  return std::nullopt;
+  return RunResult::passed();
 }
 RunResult clean_streams() {
   constexpr auto kDefault = std::ios::skipws | std::ios::dec;
@@ -212,7 +221,7 @@ RunResult clean_streams() {
   if (std::clog.exceptions() != std::ios::goodbit)
     fail("std::clog kept another check's exceptions", kAt);
   std::cout << 255 << '\n';
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // Output that goes around the capture: C stdio and the descriptors themselves.
@@ -234,11 +243,11 @@ RunResult std_streams_then_fail() {
 }
 RunResult std_cout_then_pass() {
   std::cout << "passing chatter" << std::endl;
-  return std::nullopt;
+  return RunResult::passed();
 }
 RunResult helper_thread_writes() {
   std::thread([] { std::cout << "from a helper thread\n" << std::flush; }).join();
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // Text no XML report may take as it is: markup, a CDATA end, control bytes, broken UTF-8,
@@ -288,6 +297,7 @@ constexpr CheckEntry kChecks[] = {
     check("crash::segv", 100, segfault),
     check("crash::abort", 101, aborts),
     check("crash::once", 103, crashes_once),
+    check("flaky::once", 104, fails_once),
     check("hang::forever", 102, hangs),
     check("process::fork_child_exits", 110, fork_child_exits),
     check("process::yes_dies_of_sigpipe", 111, yes_dies_of_sigpipe),

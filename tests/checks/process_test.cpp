@@ -16,17 +16,10 @@
 namespace checks_test {
 namespace {
 
-constexpr std::size_t kFixtureChecks = 38;
-
 // The checks that end their test process or never end, left out where a test is about others.
 const std::vector<std::string> kSkipFaults = {"--skip",  "exit::", "--skip",
                                               "crash::", "--skip", "hang::"};
 constexpr std::size_t kFaultChecks = 10;
-
-// "N filtered out" for a run that selects `selected` of the fixture's checks.
-std::string filtered_out(std::size_t selected) {
-  return std::to_string(kFixtureChecks - selected) + " filtered out";
-}
 
 const std::vector<std::string> kEveryEnding = {"--exact",
                                                "a",
@@ -38,11 +31,6 @@ const std::vector<std::string> kEveryEnding = {"--exact",
                                                "output::then_fail",
                                                "ignored::plain",
                                                "ignored::reason"};
-
-std::vector<std::string> with(std::vector<std::string> args, std::vector<std::string> more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 TEST(FixtureReport, MatchesTheLibtestLayoutByteForByte) {
   const Outcome r = run_fixture({"--exact", "a", "b", "--test-threads", "1"});
@@ -350,7 +338,8 @@ case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
   // standard error, not into the document.
   const std::vector<std::vector<std::string>> runs = {
       {"--exact", "nothing"},
-      with(kSkipFaults, {"--test-threads", "4", "--show-output"}),
+      // (stream::dirty changes std::cout's flags, which is a race beside other checks.)
+      with(kSkipFaults, {"--skip", "stream::", "--test-threads", "4", "--show-output"}),
   };
   for (const auto& args : runs) {
     r = run_fixture(with({"--format", "junit"}, args));
@@ -358,7 +347,7 @@ case "checks_fixture" "xml::<&>\"]]>\u2401\ufffd" failed time=ok
     EXPECT_EQ(read.lint.status, 0) << read.lint.err << r.out;
     EXPECT_EQ(read.found.find("bad"), std::string::npos) << read.found;
   }
-  EXPECT_NE(read.found.find("tests=28 failures=11 errors=0 skipped=2"), std::string::npos)
+  EXPECT_NE(read.found.find("tests=27 failures=11 errors=0 skipped=2"), std::string::npos)
       << read.found;
 }
 
@@ -467,7 +456,7 @@ TEST(FixtureShuffle, TheSeedDecidesTheOrderAndIsPrinted) {
   r = run_fixture(with(most, {"--shuffle"}));
   std::smatch seed;
   ASSERT_TRUE(
-      std::regex_search(r.out, seed, std::regex(R"(running 28 tests \(shuffle seed: (\d+)\)\n)")))
+      std::regex_search(r.out, seed, std::regex(R"(running 29 tests \(shuffle seed: (\d+)\)\n)")))
       << r.out;
   const std::string seed_text = seed[1];  // r.out, which `seed` points into, is reused below
   const std::vector<std::string> order = reported_names(r.out);
@@ -479,7 +468,7 @@ TEST(FixtureShuffle, TheSeedDecidesTheOrderAndIsPrinted) {
   EXPECT_EQ(reported_names(r.out), order);
   r = run_fixture(with(most, {"--shuffle-seed", seed_text, "--format", "json"}));
   EXPECT_NE(
-      r.out.find(R"({ "type": "suite", "event": "started", "test_count": 28, "shuffle_seed": )" +
+      r.out.find(R"({ "type": "suite", "event": "started", "test_count": 29, "shuffle_seed": )" +
                  seed_text + " }\n"),
       std::string::npos)
       << r.out;

@@ -65,7 +65,7 @@ RunResult busy() {
   }
   nap(100);
   --g_inside;
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 TEST(Scheduling, NeverMoreThanTheThreadLimitAtOnce) {
@@ -86,7 +86,7 @@ TEST(Scheduling, OneThreadReportsInTableOrderEvenWhenAnEarlyCheckIsSlow) {
   const Table table({
       entry("slow", [] { return nap(150), RunResult(); }),
       entry("fast", [] { return RunResult(); }),
-      entry("failing", [] { return RunResult("no"); }),
+      entry("failing", [] { return RunResult::failed("no"); }),
   });
   const Outcome r = run_table(table.span(), {"--test-threads", "1"});
   EXPECT_NE(r.out.find("test slow ... ok\ntest fast ... ok\ntest failing ... FAILED\n"),
@@ -102,7 +102,7 @@ TEST(ThreadStarts, RefusedStartsAreRetriedWhenARunningCheckFinishes) {
   const Table table(entries);
   // Room for two check threads only, whatever --test-threads asks for.
   std::vector<std::string> started;
-  vesk::checks::RunnerIo io;
+  vesk::checks::detail::RunnerHooks io;
   io.thread_start = [&started](const CheckEntry& e, std::size_t running) {
     if (running >= 2) return false;
     started.emplace_back(e.name);
@@ -127,7 +127,7 @@ TEST(ThreadStarts, ACheckFailsOnlyWhenNothingElseRuns) {
       entry("c", [] { return RunResult(); }),
   });
   // One at a time nothing else runs when "b" is refused: it fails, the others go on in order.
-  vesk::checks::RunnerIo io;
+  vesk::checks::detail::RunnerHooks io;
   io.thread_start = [](const CheckEntry& e, std::size_t) { return e.name != "b"; };
   Outcome r = run_table(table.span(), {"--test-threads", "1"}, io);
   EXPECT_EQ(r.status, 101);
@@ -181,7 +181,7 @@ std::atomic<std::size_t> g_seen_count{0};
 RunResult record_processors() {
   const std::size_t i = g_seen_count++;
   if (i < g_seen.size()) sched_getaffinity(0, sizeof(cpu_set_t), &g_seen[i]);
-  return std::nullopt;
+  return RunResult::passed();
 }
 
 // The runner may start a check's thread on its own processor, but the check always runs with
@@ -216,7 +216,7 @@ TEST(Capture, ConcurrentChecksKeepTheirOwnOutput) {
       vesk::checks::output() << "line\n";
       if (i % 50 == 0) std::this_thread::yield();
     }
-    return RunResult("done");
+    return RunResult::failed("done");
   };
   std::vector<CheckEntry> entries;
   static const char* const kNames[] = {"w0", "w1", "w2", "w3"};
@@ -253,7 +253,7 @@ TEST(Capture, StandardStreamsOfConcurrentChecksStayApart) {
       }
       if (i % 10 == 0) std::this_thread::yield();
     }
-    return RunResult("done");
+    return RunResult::failed("done");
   };
   std::vector<CheckEntry> entries;
   static const char* const kNames[] = {"s0", "s1", "s2", "s3", "s4", "s5"};
@@ -363,7 +363,7 @@ TEST(LongRunning, NoticeOnceWhenConcurrent) {
 }
 
 TEST(LongRunning, DefaultThresholdIsSixtySeconds) {
-  EXPECT_EQ(vesk::checks::RunnerIo{}.long_running_notice, std::chrono::seconds(60));
+  EXPECT_EQ(vesk::checks::detail::RunnerHooks{}.long_running_notice, std::chrono::seconds(60));
 }
 
 std::atomic<int> g_started{0};
@@ -408,7 +408,7 @@ TEST(Terse, WrapsEvery88Checks) {
 TEST(Json, NamesAndOutputAreEscaped) {
   const Table table({entry("q\"b\\s\t\x01\xff", [] {
     vesk::checks::output() << "tab\there \"quoted\"\n";
-    return RunResult("bad");
+    return RunResult::failed("bad");
   })});
   Outcome r = run_table(table.span(), {"--list", "--format", "json"});
   EXPECT_NE(r.out.find(R"("name": "q\"b\\s\t\u0001)"
@@ -420,6 +420,63 @@ TEST(Json, NamesAndOutputAreEscaped) {
   EXPECT_NE(r.out.find(R"("stdout": "tab\there \"quoted\"\nthread 'q\"b\\s\t\u0001)"),
             std::string::npos)
       << r.out;
+}
+
+}  // namespace
+}  // namespace checks_test
+
+namespace checks_test {
+namespace {
+
+// A reporter of a program's own, as GoogleTest's event listeners are: each event as a line.
+class Recorder final : public vesk::checks::Reporter {
+ public:
+  std::vector<std::string> events;
+
+  void run_started(std::size_t count, std::optional<std::uint64_t>) override {
+    events.push_back("run " + std::to_string(count));
+  }
+  void check_started(const CheckEntry& entry) override {
+    events.push_back("start " + std::string(entry.name));
+  }
+  void check_running_long(const CheckEntry& entry, std::chrono::milliseconds) override {
+    events.push_back("long " + std::string(entry.name));
+  }
+  void check_finished(const vesk::checks::CheckReport& report) override {
+    static constexpr const char* kWords[] = {"ok", "failed", "ignored"};
+    events.push_back(std::string(kWords[static_cast<int>(report.status)]) + " " +
+                     std::string(report.entry->name));
+  }
+  void run_finished(const vesk::checks::RunTotals& totals) override {
+    events.push_back("end " + std::to_string(totals.passed) + "/" + std::to_string(totals.failed) +
+                     "/" + std::to_string(totals.ignored));
+  }
+};
+
+TEST(Reporters, AProgramsOwnReporterIsToldEveryEventBesideTheReport) {
+  std::vector<CheckEntry> entries = {entry("fine", [] { return RunResult(); }),
+                                     entry("broken", [] { return RunResult::failed("no"); }),
+                                     entry("skipped", [] { return RunResult(); })};
+  entries[2].ignore = true;
+  const Table table(entries);
+  const std::vector<std::string> expected = {"run 3",           "start fine",    "ok fine",
+                                             "start broken",    "failed broken", "start skipped",
+                                             "ignored skipped", "end 1/1/1"};
+  // In this process, and supervised, where the supervising process tells it.
+  for (const bool supervised : {false, true}) {
+    SCOPED_TRACE(supervised ? "supervised" : "in this process");
+    Recorder recorder;
+    vesk::checks::RunnerIo io;
+    io.reporters = {&recorder};
+    io.out = std::tmpfile();
+    io.err = std::tmpfile();
+    std::vector<std::string_view> args = {"checks", "--test-threads", "1"};
+    if (!supervised) args.push_back("--force-run-in-process");
+    EXPECT_EQ(vesk::checks::run(table.span(), args, io), 101);
+    std::fclose(io.out);
+    std::fclose(io.err);
+    EXPECT_EQ(recorder.events, expected);
+  }
 }
 
 }  // namespace

@@ -147,8 +147,6 @@ const Expected kInnocents[] = {
     {"ignored::reason", "ignored", ""},
     {"process::fork_child_exits", "ok", ""},
     {"process::yes_dies_of_sigpipe", "ok", ""},
-    {"stream::dirty", "ok", ""},
-    {"stream::clean", "ok", ""},
 };
 
 struct FaultCase {
@@ -163,7 +161,8 @@ const FaultCase kFaults[] = {
     {"exit::underscore_zero", "check ended its test process with exit status 0", {}},
     {"exit::zero", "check called exit", {}},
     {"exit::helper", "a thread the check started called exit", {}},
-    {"hang::forever", "timed out after 1 s", {"--timeout", "1"}},
+    // Long enough for the other checks under a sanitizer on a loaded machine.
+    {"hang::forever", "timed out after 3 s", {"--timeout", "3"}},
 };
 
 // Names the case in test listings (and so in CTest's) by its check.
@@ -201,13 +200,13 @@ TEST_P(FaultRun, CostsOnlyTheFaultyCheck) {
       } else {
         const JunitRead read = read_junit(r.out);
         EXPECT_EQ(read.lint.status, 0) << read.lint.err << r.out;
-        EXPECT_NE(read.found.find("tests=10 failures=2 errors=0 skipped=1"), std::string::npos)
+        EXPECT_NE(read.found.find("tests=8 failures=2 errors=0 skipped=1"), std::string::npos)
             << read.found;
         results = junit_results(read.found);
       }
       if (fmt == "pretty" || fmt == "terse") {
         const Counts counts = text_counts(r.out);
-        EXPECT_EQ(counts.passed, 7) << r.out;
+        EXPECT_EQ(counts.passed, 5) << r.out;
         EXPECT_EQ(counts.failed, 2) << r.out;
         EXPECT_EQ(counts.ignored, 1) << r.out;
       }
@@ -293,8 +292,8 @@ TEST(Supervision, NocaptureKeepsOutputInOrderWithTheReportLines) {
             "\nrunning 2 tests\ntest output::then_pass ... hello from a check\nok\n"
             "test output::raw ... printf line\nFAILED\n"
             "\nfailures:\n\nfailures:\n    output::raw\n"
-            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; 36 filtered out; "
-            "finished in X.XXs\n\n");
+            "\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; " +
+                filtered_out(2) + "; finished in X.XXs\n\n");
   EXPECT_EQ(masked(r.err),
             "raw write line\nthread 'output::raw' (TID) panicked at tests/x.cpp:10:5:\n"
             "raw output written\n");

@@ -33,13 +33,14 @@ Outcome run_fixture(const std::vector<std::string>& args, ProcessOptions options
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
                   std::vector<std::string_view> args, std::chrono::milliseconds notice) {
-  vesk::checks::RunnerIo io;
-  io.long_running_notice = notice;
-  return run_table(table, std::move(args), std::move(io));
+  vesk::checks::detail::RunnerHooks hooks;
+  hooks.long_running_notice = notice;
+  return run_table(table, std::move(args), std::move(hooks));
 }
 
 Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
-                  std::vector<std::string_view> args, vesk::checks::RunnerIo io) {
+                  std::vector<std::string_view> args, vesk::checks::detail::RunnerHooks hooks,
+                  vesk::checks::RunnerIo io) {
   Outcome outcome;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
@@ -48,7 +49,7 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
   args.insert(args.begin(), {"checks", "--force-run-in-process"});
   io.out = out;
   io.err = err;
-  outcome.status = vesk::checks::run(table, args, io);
+  outcome.status = vesk::checks::detail::run(table, args, io, hooks);
   outcome.out = read_all(out);
   outcome.err = read_all(err);
   std::fclose(out);
@@ -59,8 +60,10 @@ Outcome run_table(std::span<const vesk::checks::CheckEntry* const> table,
 std::string masked(const std::string& report) {
   static const std::regex kTime(R"(finished in \d+\.\d\ds)");
   static const std::regex kThread(R"(\(\d+\))");
-  return std::regex_replace(std::regex_replace(report, kTime, "finished in X.XXs"), kThread,
-                            "(TID)");
+  static const std::regex kExecTime(R"("exec_time": [0-9.]+)");
+  return std::regex_replace(
+      std::regex_replace(std::regex_replace(report, kTime, "finished in X.XXs"), kThread, "(TID)"),
+      kExecTime, "\"exec_time\": X");
 }
 
 JunitRead read_junit(const std::string& xml) {

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Prints the golden corpus: argument vectors for `vesk-probe`, one JSON array of strings per
 line, element 0 the program name. The output is fixed: hand-written cases for every command
-first, then random combinations drawn from per-command word pools with a fixed seed. Every
-line is distinct. Changing this script changes the corpus, so `compare --update` must follow.
+first, then random combinations drawn from per-command word pools, each command from a
+generator seeded with its own path, so that a command added to the grammar adds its own lines
+and moves no other. Every line is distinct. Changing this script changes the corpus, so
+`compare --update` must follow.
 
 Usage: corpus.py [--count]   (--count: print only the number of lines)
 """
@@ -15,7 +17,9 @@ import grammar
 from grammar import FLAG, LIST, NUMERIC
 
 SEED = 20240611
-RANDOM_TARGET = 6000  # random vectors added after the hand-written ones
+# Random vectors per command: this many for each of its arguments and one more (about 6,000 in
+# all for today's grammar).
+RANDOM_PER_WEIGHT = 45
 PROG = "vesk"
 
 # Values that every text slot gets to see at least once.
@@ -112,9 +116,12 @@ class Corpus:
         self.lines = {}  # line -> None; a dict keeps the first-seen order
 
     def add(self, words, prog=PROG, ascii_only=False):
+        """Adds the vector; says whether it was new."""
         vec = [prog, *words]
         line = json.dumps(vec, ensure_ascii=ascii_only, separators=(",", ":"))
+        new = line not in self.lines
         self.lines.setdefault(line, None)
+        return new
 
     def __len__(self):
         return len(self.lines)
@@ -782,28 +789,27 @@ def structured_vector(rng, cmd):
     return words
 
 
-def random_cases(c, target):
-    rng = random.Random(SEED)
+def random_cases(c):
     leaves = [(p, cmd) for p, cmd in grammar.command_paths() if not cmd.subcommands]
     leaves += grammar.alias_paths()
-    # Commands with more arguments have more to combine: they get more draws.
-    draws = [i for i, (_, cmd) in enumerate(leaves) for _ in range(1 + len(cmd.args))]
-    pools = [word_pool(cmd) for _, cmd in leaves]
-    goal = len(c) + target
-    attempts = 0
-    while len(c) < goal:
-        attempts += 1
-        assert attempts < 50 * target, "the word pools are too small to reach the target"
-        i = rng.choice(draws)
-        path, cmd = leaves[i]
-        if rng.random() < 0.7:
-            words = structured_vector(rng, cmd)
-        else:
-            words = [rng.choice(pools[i]) for _ in range(rng.randrange(0, 8))]
-        # Now and then a corrupted path: a near miss of a command name in its place.
-        if rng.random() < 0.02:
-            path = (*path[:-1], rng.choice(near_misses(path[-1])))
-        c.add([*path, *words])
+    for path, cmd in leaves:
+        # Its own generator and count: another command's lines do not depend on this one's.
+        rng = random.Random(f"{SEED} {' '.join(path)}")
+        quota = RANDOM_PER_WEIGHT * (1 + len(cmd.args))
+        pool = word_pool(cmd)
+        added = attempts = 0
+        while added < quota:
+            attempts += 1
+            assert attempts < 50 * quota, f"the word pool of {path} is too small for its quota"
+            if rng.random() < 0.7:
+                words = structured_vector(rng, cmd)
+            else:
+                words = [rng.choice(pool) for _ in range(rng.randrange(0, 8))]
+            # Now and then a corrupted path: a near miss of the command's name in its place.
+            where = path
+            if rng.random() < 0.02:
+                where = (*path[:-1], rng.choice(near_misses(path[-1])))
+            added += c.add([*where, *words])
 
 
 def build():
@@ -815,7 +821,7 @@ def build():
     for path, cmd in grammar.alias_paths():
         command_cases(c, path, cmd)
     special_cases(c)
-    random_cases(c, RANDOM_TARGET)
+    random_cases(c)
     return list(c.lines)
 
 

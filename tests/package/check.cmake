@@ -7,14 +7,7 @@
 #   cmake -DMODE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DCXX=... -DLIBDIR=...
 #         -P check.cmake
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command}\nfailed (${status}):\n${out}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(consumer ${SOURCE_DIR}/tests/package/consumer)
@@ -36,7 +29,7 @@ elseif(MODE STREQUAL "subdirectory")
 elseif(MODE STREQUAL "pkg-config")
   set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
   set(ENV{PKG_CONFIG_LIBDIR} "")
-  foreach(module IN ITEMS vesk-text vesk-args vesk-checks vesk-cli)
+  foreach(module IN ITEMS vesk-text vesk-args vesk-checks vesk-gen vesk-cli)
     run(pkg-config --validate ${module})
   endforeach()
   run(pkg-config --cflags --libs vesk-cli)

@@ -132,12 +132,12 @@ TEST(FailureMessages, TheFallbackPeriodCheckDependsOnTheRuleAlone) {
 
 vesk::checks::RunResult passing() {
   check_named("parse_setup").body(parse_vector);
-  return std::nullopt;
+  return vesk::checks::RunResult::passed();
 }
 
 vesk::checks::RunResult failing() {
   check_named("parse_send").body(WRONG("vesk", "send", "target", "from", "--deferred"));
-  return std::nullopt;
+  return vesk::checks::RunResult::passed();
 }
 
 vesk::checks::CheckEntry entry(std::string_view name, vesk::checks::RunResult (*run)()) {

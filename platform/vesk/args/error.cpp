@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include <vesk/args/detail/display.hpp>
 #include <vesk/args/detail/paint.hpp>
 #include <vesk/args/detail/suggest.hpp>
 #include <vesk/args/help.hpp>
+#include <vesk/args/view.hpp>
 #include <vesk/text/escape.hpp>
 #include <vesk/text/shown.hpp>
 
@@ -138,20 +138,15 @@ namespace {
 // none is near.
 std::string similar_option(const Command& cmd, std::string_view name) {
   detail::Nearest nearest(name);
-  for (const Arg& a : cmd.args()) nearest.offer(a.long_name());
-  nearest.offer(detail::help_option.long_name());
-  if (!cmd.version().empty()) nearest.offer(detail::version_option.long_name());
+  for (const Arg& a : arguments(cmd)) nearest.offer(a.long_name());
   return nearest.best().empty() ? std::string() : "--" + std::string(nearest.best());
 }
 
 // The visible subcommand nearest to `word`, the help subcommand included; never a hidden one
 // or an alias. Empty when none is near.
 std::string similar_subcommand(const Command& cmd, std::string_view word) {
-  if (cmd.subcommands().empty()) return {};
   detail::Nearest nearest(word);
-  for (const Command& sub : cmd.subcommands())
-    if (!sub.is_hidden()) nearest.offer(sub.name());
-  if (detail::offers_help_command(cmd)) nearest.offer(detail::help_command.name());
+  for (const Command& sub : shown_subcommands(cmd)) nearest.offer(sub.name());
   return std::string(nearest.best());
 }
 

@@ -3,48 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include <vesk/args/detail/display.hpp>
 #include <vesk/args/detail/paint.hpp>
+#include <vesk/args/display.hpp>
+#include <vesk/args/view.hpp>
 #include <vesk/text/shown.hpp>
 
 namespace vesk::args {
-
-namespace detail {
-
-std::string value_name(const Arg& arg) {
-  if (!arg.value_name().empty()) return std::string(arg.value_name());
-  if (!arg.choices().empty()) {
-    std::string joined;
-    for (std::string_view choice : arg.choices()) {
-      if (!joined.empty()) joined += '|';
-      joined += choice;
-    }
-    return joined;
-  }
-  std::string name(arg.id());
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
-
-std::string display(const Arg& arg) {
-  std::string name = value_name(arg);
-  if (arg.is_positional()) {
-    std::string out = arg.is_required() ? "<" + name + ">" : "[" + name + "]";
-    if (arg.is_multiple()) out += "...";
-    return out;
-  }
-  std::string out = arg.long_name().empty() ? std::string{'-', arg.short_name()}
-                                            : "--" + std::string(arg.long_name());
-  if (!arg.is_flag()) out += " <" + name + ">";
-  return out;
-}
-
-std::string expected(const Arg& arg) {
-  return arg.reader().expected(arg.rules());
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -171,20 +135,9 @@ std::string render_usage(const Command& command, std::string_view path, const St
   out += ' ';
   // The program's name comes from argv[0], which is anyone's to choose.
   detail::paint(out, text::shown_bare(path), Paint::literal, style);
-  const auto args = command.args();
-  if (std::any_of(args.begin(), args.end(), [](const Arg& a) { return !a.is_positional(); })) {
+  for (const UsageItem& item : usage(command).items) {
     out += ' ';
-    detail::paint(out, "[OPTIONS]", Paint::placeholder, style);
-  }
-  for (const Arg& a : args) {
-    if (!a.is_positional()) continue;
-    out += ' ';
-    detail::paint(out, detail::display(a), Paint::placeholder, style);
-  }
-  if (!command.subcommands().empty()) {
-    out += ' ';
-    detail::paint(out, command.is_subcommand_required() ? "<COMMAND>" : "[COMMAND]",
-                  Paint::placeholder, style);
+    detail::paint(out, item.text(), Paint::placeholder, style);
   }
   return out;
 }
@@ -194,7 +147,7 @@ std::string render_help(const Command& command, std::string_view path, const Sty
   std::string out;
   // A rough upper bound of a help page, so the text is not copied as it grows.
   out.reserve(512 + 160 * (command.args().size() + command.subcommands().size()));
-  const std::string_view about = detail::full_about(command);
+  const std::string_view about = full_about(command);
   if (!about.empty()) {
     append_wrapped(out, about, 0, style.width);
     out += "\n\n";
@@ -202,45 +155,34 @@ std::string render_help(const Command& command, std::string_view path, const Sty
   out += render_usage(command, path, style);
   out += '\n';
 
-  if (!command.subcommands().empty()) {
-    std::vector<Row> rows;
-    for (const Command& sub : command.subcommands())
-      if (!sub.is_hidden())
-        rows.push_back(Spec(style).add(sub.name(), Paint::literal).row(std::string(sub.about())));
-    if (detail::offers_help_command(command))
-      rows.push_back(Spec(style)
-                         .add(detail::help_command.name(), Paint::literal)
-                         .row(std::string(detail::help_command.about())));
-    append_section(out, "Commands", rows, style);
-  }
+  std::vector<Row> commands;
+  for (const Command& sub : shown_subcommands(command))
+    commands.push_back(Spec(style).add(sub.name(), Paint::literal).row(std::string(sub.about())));
+  append_section(out, "Commands", commands, style);
 
+  // Options line up after the short names: a long-only one is indented as if it had one.
   const auto option_row = [&style](const Arg& a) {
+    const Spelling spelled = spelling(a);
     Spec spec(style);
-    if (a.short_name() != '\0') spec.add(std::string{'-', a.short_name()}, Paint::literal);
-    if (!a.long_name().empty()) {
-      spec.add(a.short_name() != '\0' ? ", " : "    ", Paint::plain);
-      spec.add("--" + std::string(a.long_name()), Paint::literal);
+    spec.add(spelled.short_name, Paint::literal);
+    if (!spelled.long_name.empty()) {
+      spec.add(spelled.short_name.empty() ? "    " : ", ", Paint::plain);
+      spec.add(spelled.long_name, Paint::literal);
     }
-    if (!a.is_flag()) {
+    if (!spelled.placeholder.empty()) {
       spec.add(" ", Paint::plain);
-      std::string placeholder = "<";
-      placeholder += detail::value_name(a);
-      placeholder += '>';
-      spec.add(placeholder, Paint::placeholder);
+      spec.add(spelled.placeholder, Paint::placeholder);
     }
     return spec.row(describe(a));
   };
   std::vector<Row> positionals;
   std::vector<Row> options;
-  for (const Arg& a : command.args()) {
+  for (const Arg& a : arguments(command)) {
     if (a.is_positional())
-      positionals.push_back(
-          Spec(style).add(detail::display(a), Paint::placeholder).row(describe(a)));
+      positionals.push_back(Spec(style).add(display(a), Paint::placeholder).row(describe(a)));
     else
       options.push_back(option_row(a));
   }
-  options.push_back(option_row(detail::help_option));
-  if (!command.version().empty()) options.push_back(option_row(detail::version_option));
   append_section(out, "Arguments", positionals, style);
   append_section(out, "Options", options, style);
   return out;

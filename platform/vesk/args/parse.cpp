@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-#include <vesk/args/detail/display.hpp>
+#include <vesk/args/builtins.hpp>
+#include <vesk/args/detail/number.hpp>
+#include <vesk/args/display.hpp>
 #include <vesk/text/utf8.hpp>
 
 namespace vesk::args {

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <utility>
 
+#include <vesk/args/builtins.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/declaration_error.hpp>
-#include <vesk/args/detail/display.hpp>
 #include <vesk/args/record.hpp>
 
 namespace vesk::args {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #if defined(__GNUC__) || defined(__clang__)
 #include <cxxabi.h>
@@ -19,6 +20,7 @@
 #include <vesk/checks/detail/capture.hpp>
 #include <vesk/checks/detail/descriptors.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
+#include <vesk/checks/detail/recorded.hpp>
 #include <vesk/checks/detail/thread.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/text/escape.hpp>
@@ -59,6 +61,8 @@ class DirectBuf final : public std::streambuf {
 struct Abort {
   std::string message;
   std::string where;
+  /// What reports give as the failure's message: `message`, or a line for several failures.
+  std::string summary = {};
   /// Set for exceptions that carry no text (e.g. `throw 42`): their type name instead.
   std::optional<std::string> foreign_type = {};
 };
@@ -66,6 +70,11 @@ struct Abort {
 std::string entry_location(const CheckEntry& entry) {
   return std::string(entry.source_path) + ":" + std::to_string(entry.start_line) + ":" +
          std::to_string(entry.start_col);
+}
+
+std::string location(const SourceLocation& at, const CheckEntry& entry) {
+  if (at.file == nullptr || *at.file == '\0') return entry_location(entry);
+  return std::string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
 std::string current_exception_type() {
@@ -80,20 +89,16 @@ std::string current_exception_type() {
   return "unknown";
 }
 
-std::optional<Abort> call(const CheckEntry& entry) {
+// How the check's function ended, when it did not return success.
+std::optional<Abort> run_function(const CheckEntry& entry) {
   try {
     if (entry.run == nullptr)
       return Abort{.message = "the check has no function to run", .where = entry_location(entry)};
     RunResult result = entry.run();
-    if (result) return Abort{.message = std::move(*result), .where = entry_location(entry)};
+    if (!result.ok()) return Abort{.message = result.failure(), .where = entry_location(entry)};
     return std::nullopt;
   } catch (const Failure& failure) {
-    const SourceLocation& at = failure.where();
-    std::string where =
-        at.file != nullptr && *at.file != '\0'
-            ? std::string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column)
-            : entry_location(entry);
-    return Abort{.message = failure.message(), .where = std::move(where)};
+    return Abort{.message = failure.message(), .where = location(failure.where(), entry)};
   } catch (const std::exception& error) {
     const char* what = error.what();
     return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
@@ -103,6 +108,38 @@ std::optional<Abort> call(const CheckEntry& entry) {
                  .where = entry_location(entry),
                  .foreign_type = std::move(type)};
   }
+}
+
+// Several failures as one abort, located at the first: a line that counts them, then each on
+// a line of its own after its location, the way compilers place diagnostics, so that editors
+// find each.
+Abort several(const std::vector<Abort>& failures) {
+  const Abort& first = failures.front();
+  const std::string count = std::to_string(failures.size()) + " failures";
+  Abort all{.message = count + ":", .where = first.where};
+  for (const Abort& failure : failures)
+    all.message += "\n" + failure.where + ": " + failure.message;
+  all.summary = count + ", the first at " + first.where + ": " +
+                first.message.substr(0, first.message.find('\n'));
+  return all;
+}
+
+// Runs the check's function; the failures it recorded and went on from come first, then how it
+// ended.
+std::optional<Abort> call(const CheckEntry& entry) {
+  detail::RecordedFailures recorded;
+  std::optional<Abort> ended = run_function(entry);
+  const std::vector<Failure>& failures = recorded.failures();
+  if (failures.empty()) return ended;
+  if (failures.size() == 1 && !ended)
+    return Abort{.message = failures.front().message(),
+                 .where = location(failures.front().where(), entry)};
+  std::vector<Abort> all;
+  all.reserve(failures.size() + 1);
+  for (const Failure& failure : failures)
+    all.push_back(Abort{.message = failure.message(), .where = location(failure.where(), entry)});
+  if (ended) all.push_back(std::move(*ended));
+  return several(all);
 }
 
 std::string record(const CheckEntry& entry, const Abort& abort) {
@@ -165,7 +202,7 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
     detail::restore_standard_streams();
     if (abort) {
       report.panic = record(entry, *abort);
-      report.message = abort->message;
+      report.message = abort->summary.empty() ? abort->message : abort->summary;
       if (captured != nullptr) {
         captured->sputn(report.panic.data(), static_cast<std::streamsize>(report.panic.size()));
       } else if (settings.err != nullptr) {

@@ -19,10 +19,13 @@ struct ExecuteSettings {
   int descriptor = -1;
 };
 
-/// Runs `entry` and judges it. A check aborts by throwing (anything) or by returning a failure
-/// text; either way `thread 'NAME' (TID) panicked at WHERE:\nMESSAGE\n` is recorded in its
-/// output. WHERE is the `Failure`'s location, else (other exceptions, returned texts) the
-/// entry's own position. Never throws.
+/// Runs `entry` and judges it. A check fails by throwing (anything), by returning a failure
+/// text or by recording failures (`add_failure`) before it ends; then
+/// `thread 'NAME' (TID) panicked at WHERE:\nMESSAGE\n` is recorded in its output. WHERE is the
+/// `Failure`'s location, else (other exceptions, returned texts) the entry's own position. A
+/// check that failed more than once has the message "N failures:" and each failure on a line
+/// of its own after its location, WHERE the first's; the report's `message` then sums them up
+/// in a line. Never throws.
 CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept;
 
 }  // namespace vesk::checks

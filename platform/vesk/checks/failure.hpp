@@ -1,5 +1,6 @@
 #pragma once
-// How a check fails: by aborting with one message and the position of the failing step.
+// How a check fails: by aborting with one message and the position of the failing step, or by
+// recording a failure and going on, to fail when it ends.
 
 #include <string>
 #include <utility>
@@ -28,5 +29,11 @@ class Failure {
                               SourceLocation where = SourceLocation::current()) {
   throw Failure(std::move(message), where);
 }
+
+/// Records a failure of the running check, located at the caller, and goes on: the check fails
+/// when it ends, reporting each failure it recorded. Failures are recorded for the check whose
+/// thread this is; on any other thread (one a check started, or no check at all) nothing would
+/// report them, so there this aborts as `fail` does.
+void add_failure(std::string message, SourceLocation where = SourceLocation::current());
 
 }  // namespace vesk::checks

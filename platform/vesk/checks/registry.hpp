@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vesk::checks {
 
@@ -25,8 +26,28 @@ struct ExampleFlags {
   bool no_run = false;        ///< built, never run
 };
 
-/// What `run` reports when it returns: nothing on success, else the failure text.
-using RunResult = std::optional<std::string>;
+/// What `run` reports when it returns: that the check passed, or that it failed, and why.
+class RunResult {
+ public:
+  /// The check passed.
+  static RunResult passed() noexcept { return RunResult(); }
+  /// The check failed; `why` is its message.
+  static RunResult failed(std::string why) { return RunResult(std::move(why)); }
+
+  /// Passed, as `passed()`.
+  RunResult() noexcept = default;
+  /// Failed with `why`, so that `return "why";` fails a check.
+  RunResult(std::string why) : failure_(std::move(why)) {}
+  RunResult(const char* why) : failure_(why) {}
+
+  bool ok() const noexcept { return !failure_; }
+  /// Why the check failed; empty when it passed.
+  const std::string& failure() const noexcept { return failure_ ? *failure_ : kNone; }
+
+ private:
+  inline static const std::string kNone;
+  std::optional<std::string> failure_;
+};
 
 /// One check: static, immutable, built into the executable. The position fields name the
 /// check's name in its source file (1-based; `end_col` is one past the name's last character)

@@ -114,7 +114,9 @@ struct ReportStyle {
   Format format = Format::pretty;
   bool color = false;        ///< colour the result words (text formats only)
   bool show_output = false;  ///< show the output of passed checks too
-  bool concurrent = false;   ///< checks may overlap: a line is written when a check finishes
+  /// A check's line is written whole when it finishes, not begun when it starts: checks may
+  /// overlap, or a failed one may run again.
+  bool concurrent = false;
   std::string suite;         ///< the suite's name where a format carries one (JUnit)
   bool report_time = false;  ///< show each check's time (pretty and json)
   /// With `--ensure-time`: the limits checks' times are shown against.

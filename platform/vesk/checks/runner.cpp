@@ -18,6 +18,7 @@
 #include <vesk/args/terminal.hpp>
 #include <vesk/checks/detail/driver.hpp>
 #include <vesk/checks/detail/events.hpp>
+#include <vesk/checks/detail/hooks.hpp>
 #include <vesk/checks/detail/in_process.hpp>
 #include <vesk/checks/detail/list.hpp>
 #include <vesk/checks/detail/reporters.hpp>
@@ -71,7 +72,7 @@ int write_failure(detail::Writer& out, detail::Writer& err) {
 
 // What a run does, from its options and what the driver's environment asks.
 struct Plan {
-  Options options;  // with the driver's filter among the filters
+  Options options;
   std::optional<Shard> shard;
   std::vector<std::pair<Format, std::string>> report_files;
 };
@@ -79,7 +80,6 @@ struct Plan {
 // The options win over the environment, which drivers set for every program they run.
 std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEnvironment& env) {
   Plan plan;
-  if (env.test_filter) options.filters.push_back(*env.test_filter);
   if (options.shard_count || options.shard_index) {
     if (!options.shard_count || !options.shard_index) {
       return std::string("--shard-count and --shard-index go together");
@@ -121,6 +121,11 @@ int refuse(detail::Writer& err, std::string_view why) {
 
 int run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
         const RunnerIo& io) {
+  return detail::run(registry, argv, io, detail::RunnerHooks{});
+}
+
+int detail::run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
+                const RunnerIo& io, const RunnerHooks& hooks) {
   detail::Writer out(io.out);
   detail::Writer err(io.err);
   for (std::size_t i = 0; i < registry.size(); ++i) {
@@ -154,6 +159,8 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
       return refuse(err, "cannot create " + text::shown_word(path) + ": " + error_text(errno));
   }
   Selection selection = select_checks(registry, options);
+  // Bazel's --test_filter narrows what the command line selects.
+  if (env.test_filter) keep_containing(selection, *env.test_filter);
   if (plan.shard) keep_shard(selection, *plan.shard);
 
   if (options.list) {
@@ -184,7 +191,7 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   style.format = options.report_format();
   style.color = args::use_color(io.out, options.color_choice());
   style.show_output = options.show_output;
-  style.concurrent = threads > 1;
+  style.concurrent = threads > 1 || options.retries.value_or(0) != 0;
   style.suite = suite_name(argv);
   style.report_time = options.report_time;
   if (options.ensure_time) style.time_limits = env.time_limits;
@@ -200,12 +207,17 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
   }
   if (options.logfile) files.push_back(detail::make_log_reporter(*options.logfile));
   for (const auto& file : files) reporters.add(*file);
+  for (Reporter* reporter : io.reporters) {
+    if (reporter != nullptr) reporters.add(*reporter);
+  }
 
   detail::SchedulerSettings scheduler;
   scheduler.execute = {!options.capture(), io.out, io.err};
   scheduler.threads = threads;
-  scheduler.long_running_notice = io.long_running_notice;
-  scheduler.thread_start = io.thread_start;
+  scheduler.long_running_notice = hooks.long_running_notice;
+  scheduler.thread_start = hooks.thread_start;
+  // A failure with a try left is not the last word, which only the tally can tell.
+  scheduler.stop_after_failure = options.fail_fast && options.retries.value_or(0) == 0;
   detail::SupervisorSettings supervised;
   supervised.scheduler = scheduler;
   if (options.timeout) supervised.timeout = std::chrono::seconds(*options.timeout);

@@ -1,13 +1,13 @@
 #pragma once
 // The entry points: run a static table of checks under the runner's command line and report.
 
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <vesk/checks/registry.hpp>
+#include <vesk/checks/report.hpp>
 
 namespace vesk::checks {
 
@@ -15,16 +15,15 @@ namespace vesk::checks {
 /// written.
 inline constexpr int kFailedStatus = 101;
 
-/// Where a run writes, plus a knob for tests.
+/// Where a run reports.
 struct RunnerIo {
   std::FILE* out = stdout;  ///< the report (and check output with --nocapture)
   std::FILE* err = stderr;  ///< errors (and failure records with --nocapture)
-  /// How long a check runs, with more than one thread, before its "has been running for over"
-  /// notice. Only tests change it.
-  std::chrono::milliseconds long_running_notice = std::chrono::seconds(60);
-  /// Tests only: asked before each check thread starts, with the number of check threads
-  /// running; `false` makes that start fail as when the system has no thread to give.
-  std::function<bool(const CheckEntry& entry, std::size_t running)> thread_start{};
+  /// Reporters of the program's own, told every event of the run, in this order, after the
+  /// report the options ask for (as GoogleTest's event listeners are); from the thread that
+  /// called `run`, which they must outlive. A supervised run tells them in the supervising
+  /// process, so that they see every check, however its test process ends.
+  std::vector<Reporter*> reporters{};
 };
 
 /// Runs the checks of `registry` (non-null entries, run in table order) as the options in

@@ -57,7 +57,7 @@ class Scheduler {
     for (std::size_t position = 0; position < checks_.size(); ++position) {
       // Once stopped (the report cannot be written), nothing new starts; the running ones are
       // still joined below.
-      if (events_.stopped()) break;
+      if (stopped()) break;
       const Selected& check = checks_[position];
       const CheckEntry& entry = *check.entry;
       events_.check_started(position);
@@ -82,6 +82,8 @@ class Scheduler {
     bool noticed = false;
   };
 
+  bool stopped() const { return (settings_.stop_after_failure && failed_) || events_.stopped(); }
+
   // Starts the check at `position` on a thread of its own. When the system has no thread to
   // give (too little memory for another stack, a process limit), the start is retried each
   // time a running check finishes and so frees its thread; only with nothing left running does
@@ -101,7 +103,7 @@ class Scheduler {
       }
       wait_one();
       // As in `run`: nothing new starts once stopped.
-      if (events_.stopped()) return;
+      if (stopped()) return;
     }
   }
 
@@ -146,6 +148,7 @@ class Scheduler {
   // joined one report later (`retire`).
   void wait_one() {
     poll_briefly();
+    if (handed_over_.load(std::memory_order_acquire) == taken_) events_.idle();
     std::unique_lock<std::mutex> lock(mutex_);
     while (done_.empty()) {
       const std::optional<Clock::time_point> deadline = next_notice();
@@ -174,6 +177,7 @@ class Scheduler {
     lock.unlock();
 
     last_was_short_ = report.seconds < kShortCheck.count();
+    failed_ = failed_ || report.status == Status::failed;
     const auto it = running_.find(position);
     retire(std::move(it->second.thread));
     running_.erase(it);
@@ -222,6 +226,7 @@ class Scheduler {
   std::thread finished_;                    // the thread of the check reported last
   Placement placement_;          // this thread's processors, kept while it starts short checks
   bool last_was_short_ = false;  // whether the check reported last ran under kShortCheck
+  bool failed_ = false;          // whether a check failed
 
   std::mutex mutex_;
   std::condition_variable ready_;

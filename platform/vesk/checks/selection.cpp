@@ -47,6 +47,13 @@ Selection select_checks(std::span<const CheckEntry* const> registry, const Optio
   return selection;
 }
 
+void keep_containing(Selection& selection, std::string_view text) {
+  const std::size_t before = selection.checks.size();
+  std::erase_if(selection.checks,
+                [&](const Selected& check) { return !matches(check.entry->name, text, false); });
+  selection.filtered_out += before - selection.checks.size();
+}
+
 void keep_shard(Selection& selection, Shard shard) {
   std::vector<Selected> kept;
   kept.reserve(selection.checks.size() / shard.count + 1);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <vesk/checks/options.hpp>
@@ -20,6 +21,9 @@ struct Selection {
   std::vector<Selected> checks;  ///< in table order
   std::size_t filtered_out = 0;
 };
+
+/// Keeps the checks whose name contains `text`; the rest count as filtered out.
+void keep_containing(Selection& selection, std::string_view text);
 
 /// One of `count` disjoint parts of a selection, numbered from 0.
 struct Shard {

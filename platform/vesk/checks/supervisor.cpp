@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <vesk/checks/detail/channel.hpp>
 #include <vesk/checks/detail/in_process.hpp>
@@ -32,7 +33,12 @@ constexpr std::chrono::milliseconds kGather{2};
 // A read this large likely emptied a full channel, whose writer waits: read again at once.
 constexpr std::size_t kFullRead = 32 * 1024;
 
-void wake_only(int) {}
+// Set by SIGCHLD: a process (likely the test process) ended, and is worth a look.
+volatile std::sig_atomic_t g_child_ended = 0;
+
+void note_child_ended(int) {
+  g_child_ended = 1;
+}
 
 // SIGCHLD ends the supervisor's wait. It is blocked but while waiting, so that a test process
 // that ends between a look at it and the wait still ends the wait.
@@ -40,7 +46,7 @@ class ChildSignals {
  public:
   ChildSignals() {
     struct sigaction action {};
-    action.sa_handler = wake_only;
+    action.sa_handler = note_child_ended;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_NOCLDSTOP | SA_RESTART;
     ::sigaction(SIGCHLD, &action, &saved_.child);
@@ -66,18 +72,25 @@ class ChildSignals {
   sigset_t waiting_;
 };
 
-// The state shared with the test processes, in memory both see.
+// The state shared with the test processes, in memory both see: `SharedState`, then the
+// progress of each of `checks` checks.
 class SharedMemory {
  public:
-  SharedMemory() {
-    void* memory = ::mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (memory != MAP_FAILED) state_ = new (memory) SharedState();
+  explicit SharedMemory(std::size_t checks)
+      : size_(sizeof(SharedState) + checks * sizeof(std::atomic<Progress>)) {
+    void* memory =
+        ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return;
+    state_ = new (memory) SharedState();
+    static_assert(alignof(std::atomic<Progress>) <= alignof(SharedState));
+    auto* progress = reinterpret_cast<std::atomic<Progress>*>(state_ + 1);
+    for (std::size_t i = 0; i < checks; ++i) new (progress + i) std::atomic<Progress>();
+    state_->progress = std::span(progress, checks);
   }
   ~SharedMemory() {
     if (state_ == nullptr) return;
     state_->~SharedState();
-    ::munmap(state_, sizeof(SharedState));
+    ::munmap(state_, size_);
   }
   SharedMemory(const SharedMemory&) = delete;
   SharedMemory& operator=(const SharedMemory&) = delete;
@@ -85,6 +98,7 @@ class SharedMemory {
   SharedState* get() const noexcept { return state_; }
 
  private:
+  std::size_t size_;
   SharedState* state_ = nullptr;
 };
 
@@ -116,11 +130,15 @@ struct Flight {
 
 // What a test process did, once it ended.
 struct Watched {
-  bool done = false;  // it sent the end of its run
-  int status = 0;     // its wait status
-  std::size_t started = 0;
-  std::vector<Flight> in_flight;  // in start order
-  std::vector<Flight> overran;    // in flight past the time limit: why it was ended
+  bool done = false;                  // it sent the end of its run
+  int status = 0;                     // its wait status
+  std::size_t started = 0;            // how many of its checks it started (they start in order)
+  std::vector<Flight> in_flight;      // in start order
+  std::vector<Flight> overran;        // in flight past the time limit: why it was ended
+  std::vector<std::size_t> reported;  // whose end came over the channel
+  // Finished before the process ended, but their reports died with it.
+  std::vector<std::size_t> lost;
+  bool channel_open = true;  // until the channel's end of file
   // Output the process wrote itself while one check alone was in flight, by that check.
   std::map<std::size_t, std::string> stray;
   std::vector<CheckReport> finished;  // a solo process's report, kept back
@@ -158,12 +176,14 @@ class Supervisor {
         run_in_process(checks_, batch, settings_.scheduler, tally_, out_, err_.file());
         return;
       }
-      Watched watched = watch(*process, false);
+      Watched watched = watch(*process, batch, false);
       next += watched.started;
       if (watched.done) {
         if (!ended_cleanly(watched.status)) {
           run_error(process_end(watched.status, shared_.exit), "after its last check");
         }
+        // A test process that finished without starting all it was given was told to stop.
+        if (watched.started < batch.size()) return;
         continue;
       }
       if (watched.started == 0) {
@@ -201,8 +221,10 @@ class Supervisor {
       CheckReport report = failed(flight.position, end);
       report.seconds = seconds_since(flight.since);
       report.output = std::move(watched.stray[flight.position]);
-      tally_.finished(flight.position, std::move(report));
+      conclude(flight.position, std::move(report));
     }
+    // Those whose reports died with the process finished: they run again for their results.
+    for (const std::size_t position : watched.lost) report_rerun(position, rerun(position));
     std::vector<std::size_t> suspects;
     for (const Flight& flight : watched.in_flight) {
       const bool overran =
@@ -224,23 +246,37 @@ class Supervisor {
     for (std::size_t i = 0; i < suspects.size(); ++i) {
       Rerun& r = reruns[i];
       const std::size_t position = suspects[i];
-      if (r.end) {
-        CheckReport report = failed(position, *r.end);
-        if (!r.refused.empty()) report.note = r.refused;
-        report.output = std::move(r.output);
-        report.seconds = r.seconds;
-        tally_.finished(position, std::move(report));
-      } else if (!explained && r.report->status == Status::ok) {
+      if (!explained && !r.end && r.report->status == Status::ok) {
         CheckReport report = failed(position, end);
         report.note = "the test process " + process_phrase(end) + " while this check ran" +
                       beside(suspects, position) + "; run again alone, it passed";
         report.output = std::move(r.report->output);
         report.seconds = r.report->seconds;
-        tally_.finished(position, std::move(report));
+        conclude(position, std::move(report));
       } else {
-        tally_.finished(position, std::move(*r.report));
+        report_rerun(position, std::move(r));
       }
     }
+  }
+
+  // What a check run again alone gave: its report, or why it ended its process.
+  void report_rerun(std::size_t position, Rerun r) {
+    if (r.report) {
+      conclude(position, std::move(*r.report));
+      return;
+    }
+    CheckReport report = failed(position, *r.end);
+    if (!r.refused.empty()) report.note = r.refused;
+    report.output = std::move(r.output);
+    report.seconds = r.seconds;
+    conclude(position, std::move(report));
+  }
+
+  // The end of a check the process did not report. Its start may not have come over the
+  // channel either: the report announces it first all the same.
+  void conclude(std::size_t position, CheckReport report) {
+    tally_.started(position);
+    tally_.finished(position, std::move(report));
   }
 
   // " beside a, b": the other checks in flight, if any.
@@ -273,7 +309,7 @@ class Supervisor {
       return result;
     }
     const Clock::time_point start = Clock::now();
-    Watched watched = watch(*process, true);
+    Watched watched = watch(*process, std::span(&position, 1), true);
     if (!watched.finished.empty()) {
       result.report = std::move(watched.finished.front());
       return result;
@@ -291,10 +327,10 @@ class Supervisor {
 
   // Follows `process` until it ends, telling the tally what it reports (a solo process's
   // finished report is kept in the result instead).
-  Watched watch(TestProcess& process, bool solo) {
+  Watched watch(TestProcess& process, std::span<const std::size_t> positions, bool solo) {
     Watched watched;
     EventDecoder decoder;
-    SpoolEnds consumed;
+    SpoolEnds consumed{0, 0};
     // The first events gather too: most short runs are over before the supervisor looks.
     Clock::time_point gather_until = Clock::now() + kGather;
     for (;;) {
@@ -306,9 +342,15 @@ class Supervisor {
         // More are likely on the way: let them gather. A quiet channel is listened to again.
         gather_until = Clock::now() + kGather;
       }
+      // A process that runs several checks at once tells nobody's output: it goes by as it comes.
+      if (!process.tracks_ends()) settle(process, process.ends(), watched, consumed, false);
       if (stopped()) shared_.stop.store(1);
 
-      std::optional<int> status = process.reap(false);
+      std::optional<int> status;
+      if (g_child_ended != 0) {
+        g_child_ended = 0;
+        status = process.reap(false);
+      }
       if (!status && settings_.timeout) {
         const Clock::time_point now = Clock::now();
         const bool overran =
@@ -322,15 +364,37 @@ class Supervisor {
       if (!status) continue;
       // What it sent and wrote before it ended.
       drain(process, decoder, watched, consumed, solo);
-      settle(process, {process.out().size(), process.err().size()}, watched, consumed);
+      settle(process, process.ends(), watched, consumed, process.tracks_ends());
       watched.status = *status;
-      if (!watched.done && settings_.timeout) {
-        const Clock::time_point now = Clock::now();
-        for (const Flight& flight : watched.in_flight) {
-          if (now - flight.since >= *settings_.timeout) watched.overran.push_back(flight);
-        }
-      }
+      if (!watched.done) account(positions, watched);
       return watched;
+    }
+  }
+
+  // After a test process ended before the end of its run: what it started, what was in flight
+  // and what overran, from the memory it shared, which outlives what it had not yet sent.
+  void account(std::span<const std::size_t> positions, Watched& watched) {
+    const Clock::time_point now = Clock::now();
+    watched.started = 0;
+    for (const std::size_t position : positions) {
+      const Progress progress = shared_.progress[position].load(std::memory_order_relaxed);
+      if (progress == Progress::not_started) continue;
+      ++watched.started;
+      const auto same = [&](const Flight& f) { return f.position == position; };
+      const bool reported = std::find(watched.reported.begin(), watched.reported.end(), position) !=
+                            watched.reported.end();
+      if (progress == Progress::finished && !reported) {
+        std::erase_if(watched.in_flight, same);
+        watched.lost.push_back(position);
+      } else if (progress == Progress::started &&
+                 std::none_of(watched.in_flight.begin(), watched.in_flight.end(), same)) {
+        watched.in_flight.push_back({position, now});
+      }
+    }
+    if (settings_.timeout) {
+      for (const Flight& flight : watched.in_flight) {
+        if (now - flight.since >= *settings_.timeout) watched.overran.push_back(flight);
+      }
     }
   }
 
@@ -346,8 +410,8 @@ class Supervisor {
         if (!wake || limit < *wake) wake = limit;
       }
     }
-    const bool listen = now >= gather_until;
-    if (!listen && (!wake || gather_until < *wake)) wake = gather_until;
+    const bool listen = watched.channel_open && now >= gather_until;
+    if (watched.channel_open && !listen && (!wake || gather_until < *wake)) wake = gather_until;
     pollfd channel{process.events(), POLLIN, 0};
     timespec timeout{};
     if (wake) timeout = to_timespec(*wake - now);
@@ -363,6 +427,8 @@ class Supervisor {
     for (;;) {
       const ssize_t n = ::read(process.events(), buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
+      // At its end the channel reads as ready for ever: wait for the process's end instead.
+      if (n == 0) watched.channel_open = false;
       if (n <= 0) break;
       total += static_cast<std::size_t>(n);
       decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
@@ -379,7 +445,7 @@ class Supervisor {
     const std::size_t position = event.position;
     switch (event.kind) {
       case ChildEvent::Kind::started:
-        settle(process, event.ends, watched, consumed);
+        if (event.ends.tracked()) settle(process, event.ends, watched, consumed, true);
         watched.in_flight.push_back({position, Clock::now()});
         ++watched.started;
         tally_.started(position);
@@ -388,8 +454,9 @@ class Supervisor {
         tally_.running_long(position, event.threshold);
         break;
       case ChildEvent::Kind::finished: {
-        settle(process, event.ends, watched, consumed);
+        if (event.ends.tracked()) settle(process, event.ends, watched, consumed, true);
         std::erase_if(watched.in_flight, [&](const Flight& f) { return f.position == position; });
+        watched.reported.push_back(position);
         CheckReport& report = event.report;
         report.entry = checks_[position].entry;
         if (process.whole_output()) {
@@ -411,16 +478,17 @@ class Supervisor {
     }
   }
 
-  // Takes what the process wrote itself up to `to`: a check's when one alone was in flight
-  // meanwhile and output is captured, else passed on.
-  void settle(const TestProcess& process, SpoolEnds to, Watched& watched, SpoolEnds& consumed) {
+  // Takes what the process wrote itself up to `to`: a check's when it is known (`attributable`)
+  // that one alone was in flight meanwhile and output is captured, else passed on.
+  void settle(const TestProcess& process, SpoolEnds to, Watched& watched, SpoolEnds& consumed,
+              bool attributable) {
     if (process.whole_output()) return;
     const std::string out_bytes = process.out().read(consumed.out, to.out);
     const std::string err_bytes = process.err().read(consumed.err, to.err);
     consumed.out = std::max(consumed.out, to.out);
     consumed.err = std::max(consumed.err, to.err);
     if (out_bytes.empty() && err_bytes.empty()) return;
-    if (!settings_.scheduler.execute.nocapture && watched.in_flight.size() == 1) {
+    if (attributable && !settings_.scheduler.execute.nocapture && watched.in_flight.size() == 1) {
       watched.stray[watched.in_flight.front().position] += out_bytes + err_bytes;
       return;
     }
@@ -444,7 +512,7 @@ class Supervisor {
 
 void supervise(std::span<const Selected> checks, std::span<const std::size_t> positions,
                const SupervisorSettings& settings, Tally& tally, Writer& out, Writer& err) {
-  const SharedMemory shared;
+  const SharedMemory shared(checks.size());
   if (shared.get() == nullptr) {
     run_in_process(checks, positions, settings.scheduler, tally, out, err.file());
     return;

@@ -22,15 +22,18 @@ namespace vesk::checks::detail {
 
 namespace {
 
-// The test process's side of the channel: every scheduler event becomes a frame, written at
-// once, so that what was sent survives the process.
+// The test process's side of the channel. Events gather and go out in one write when the
+// scheduler waits for a check, when a few milliseconds or many bytes have gathered, and at the
+// end: a write per event would cost a system call per event, and wake the supervisor per event.
+// What a crash loses of them only makes the supervisor run those checks again.
 class ChannelWriter final : public RunEvents {
  public:
   ChannelWriter(int fd, std::span<const std::size_t> positions, const TestProcess::Spools& spools,
-                SharedState& shared)
-      : fd_(fd), positions_(positions), spools_(spools), shared_(shared) {}
+                bool track_ends, SharedState& shared)
+      : fd_(fd), positions_(positions), spools_(spools), track_ends_(track_ends), shared_(shared) {}
 
   void check_started(std::size_t position) override {
+    mark(position, Progress::started);
     send(event(ChildEvent::Kind::started, position));
   }
 
@@ -38,6 +41,7 @@ class ChannelWriter final : public RunEvents {
     ChildEvent e = event(ChildEvent::Kind::running_long, position);
     e.threshold = threshold;
     send(e);
+    flush();
   }
 
   void check_finished(std::size_t position, CheckReport report) override {
@@ -47,30 +51,59 @@ class ChannelWriter final : public RunEvents {
     ChildEvent e = event(ChildEvent::Kind::finished, position);
     e.report = std::move(report);
     send(e);
+    mark(position, Progress::finished);
   }
 
   bool stopped() const override { return failed_ || shared_.stop.load() != 0; }
 
-  void done() { send(event(ChildEvent::Kind::done, 0)); }
+  void idle() override { flush(); }
+
+  void done() {
+    send(event(ChildEvent::Kind::done, 0));
+    flush();
+  }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kGatherFor{5};
+  static constexpr std::size_t kGatherBytes = 32 * 1024;
+
+  void mark(std::size_t position, Progress progress) {
+    shared_.progress[positions_[position]].store(progress, std::memory_order_relaxed);
+  }
+
   ChildEvent event(ChildEvent::Kind kind, std::size_t position) const {
     ChildEvent e;
     e.kind = kind;
     e.position =
         kind == ChildEvent::Kind::done ? 0 : static_cast<std::uint32_t>(positions_[position]);
-    e.ends = {spools_.out->size(), spools_.err->size()};
+    // Only where output can be told to a check (one at a time) is it worth two system calls.
+    if (track_ends_) e.ends = {spools_.out->size(), spools_.err->size()};
     return e;
   }
 
   void send(const ChildEvent& e) {
-    if (!failed_ && !write_all(fd_, encode(e))) failed_ = true;
+    if (failed_) return;
+    if (gathered_.empty()) gathering_since_ = Clock::now();
+    gathered_ += encode(e);
+    if (gathered_.size() >= kGatherBytes || Clock::now() - gathering_since_ >= kGatherFor) {
+      flush();
+    }
+  }
+
+  void flush() {
+    if (failed_ || gathered_.empty()) return;
+    if (!write_all(fd_, gathered_)) failed_ = true;
+    gathered_.clear();
   }
 
   const int fd_;
   const std::span<const std::size_t> positions_;
   const TestProcess::Spools& spools_;
+  const bool track_ends_;
   SharedState& shared_;
+  std::string gathered_;
+  Clock::time_point gathering_since_;
   bool failed_ = false;
 };
 
@@ -109,7 +142,7 @@ class ChannelWriter final : public RunEvents {
       if (!settings.execute.nocapture) standard_streams.emplace();
       // The supervisor learns of an `exit` from the note; the message would only be noise.
       const ExitGuard guard(nullptr, &shared.exit);
-      ChannelWriter writer(events, work.positions, spools, shared);
+      ChannelWriter writer(events, work.positions, spools, TestProcess::tracks_ends(work), shared);
       run_checks(mine, settings, writer);
       writer.done();
     }
@@ -137,6 +170,9 @@ std::optional<TestProcess> TestProcess::start(const TestWork& work, SharedState&
 
   shared.exit.how.store(ExitNote::none);
   shared.exit.by_check.store(0);
+  for (const std::size_t position : work.positions) {
+    shared.progress[position].store(Progress::not_started, std::memory_order_relaxed);
+  }
   // Unwritten stdio buffers would be written again by the copy in the test process.
   std::fflush(nullptr);
   const pid_t supervisor = ::getpid();
@@ -153,7 +189,7 @@ std::optional<TestProcess> TestProcess::start(const TestWork& work, SharedState&
   }
   ::close(channel[1]);
   ::fcntl(channel[0], F_SETFL, ::fcntl(channel[0], F_GETFL) | O_NONBLOCK);
-  return TestProcess(pid, channel[0], std::move(*out), std::move(err));
+  return TestProcess(pid, channel[0], std::move(*out), std::move(err), tracks_ends(work));
 }
 
 TestProcess::TestProcess(TestProcess&& other) noexcept
@@ -161,6 +197,7 @@ TestProcess::TestProcess(TestProcess&& other) noexcept
       events_(other.events_),
       out_(std::move(other.out_)),
       err_(std::move(other.err_)),
+      tracks_ends_(other.tracks_ends_),
       reaped_(other.reaped_) {
   other.pid_ = -1;
   other.events_ = -1;

@@ -16,8 +16,12 @@ namespace vesk::checks::detail {
 /// How far the test process's standard output and error spools reached when an event was
 /// sent: what they hold before that was written before the event.
 struct SpoolEnds {
-  std::uint64_t out = 0;
-  std::uint64_t err = 0;
+  /// Not measured: the process runs several checks at once, and output goes by as it comes.
+  static constexpr std::uint64_t kUntracked = ~std::uint64_t{0};
+  std::uint64_t out = kUntracked;
+  std::uint64_t err = kUntracked;
+
+  bool tracked() const noexcept { return out != kUntracked; }
 };
 
 /// One event of a test process.

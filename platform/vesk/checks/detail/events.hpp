@@ -27,6 +27,8 @@ class RunEvents {
   virtual void check_finished(std::size_t position, CheckReport report) = 0;
   /// Once true, no further check starts; the running ones still finish.
   virtual bool stopped() const = 0;
+  /// The scheduler is about to wait for a check: a moment to pass on what was gathered.
+  virtual void idle() {}
 };
 
 /// The events of checks run in this process, told straight to a tally. `positions` maps the

@@ -15,6 +15,8 @@ namespace vesk::checks::detail {
 struct SchedulerSettings {
   ExecuteSettings execute;
   unsigned threads = 1;
+  /// Start nothing more once a check failed (`--fail-fast`).
+  bool stop_after_failure = false;
   /// How long a check runs, with more than one thread, before its long-running notice.
   std::chrono::milliseconds long_running_notice = std::chrono::seconds(60);
   /// Asked before each check thread starts; `false` makes the start fail (tests only).

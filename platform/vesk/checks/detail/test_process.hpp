@@ -12,16 +12,23 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <vesk/checks/detail/channel.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
 #include <vesk/checks/detail/spool.hpp>
 
 namespace vesk::checks::detail {
 
+/// How far a check got in a test process. The supervisor learns it from the channel too, but
+/// what was gathered and not yet sent dies with the process; this does not.
+enum class Progress : std::uint8_t { not_started, started, finished };
+
 /// Memory the supervisor and its test processes share.
 struct SharedState {
   ExitNote exit;                       ///< how the current test process called `exit`, if it did
   std::atomic<std::uint32_t> stop{0};  ///< set: start no further check
+  /// One per check of the supervisor's list, by position; the memory right after this.
+  std::span<std::atomic<Progress>> progress;
 };
 
 /// The signal settings a test process starts from: the program's own, not the supervisor's.
@@ -48,6 +55,12 @@ class TestProcess {
     const Spool* err;
   };
 
+  /// Whether the process's events tell how far its spools reached: with one check at a time,
+  /// where output can be told to a check. Otherwise `SpoolEnds::kUntracked`.
+  static bool tracks_ends(const TestWork& work) noexcept {
+    return work.solo || work.scheduler->threads == 1;
+  }
+
   /// Forks a test process for `work`; none when the system refuses one.
   static std::optional<TestProcess> start(const TestWork& work, SharedState& shared,
                                           const SignalSettings& signals);
@@ -67,18 +80,27 @@ class TestProcess {
   const Spool& err() const noexcept { return err_ ? *err_ : out_; }
   /// Whether everything the process writes is its one check's output.
   bool whole_output() const noexcept { return !err_; }
+  /// Whether its events tell how far its spools reached (`tracks_ends` of its work).
+  bool tracks_ends() const noexcept { return tracks_ends_; }
+  /// How far its spools reach now.
+  SpoolEnds ends() const noexcept { return {out().size(), err().size()}; }
 
   /// Waits for the process to end, at once when `block` is false; its wait status once ended.
   std::optional<int> reap(bool block);
 
  private:
-  TestProcess(pid_t pid, int events, Spool out, std::optional<Spool> err) noexcept
-      : pid_(pid), events_(events), out_(std::move(out)), err_(std::move(err)) {}
+  TestProcess(pid_t pid, int events, Spool out, std::optional<Spool> err, bool tracks_ends) noexcept
+      : pid_(pid),
+        events_(events),
+        out_(std::move(out)),
+        err_(std::move(err)),
+        tracks_ends_(tracks_ends) {}
 
   pid_t pid_;
   int events_;
   Spool out_;
   std::optional<Spool> err_;
+  bool tracks_ends_;
   bool reaped_ = false;
 };
 

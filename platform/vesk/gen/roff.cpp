@@ -1,11 +1,15 @@
 // Manual pages in roff with the man(7) macros: one per visible command.
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
-#include <vesk/args/detail/display.hpp>
+#include <vesk/args/display.hpp>
+#include <vesk/args/view.hpp>
+#include <vesk/gen/detail/text.hpp>
+#include <vesk/gen/manual.hpp>
 #include <vesk/text/utf8.hpp>
-#include "gen/outputs.hpp"
 
 namespace vesk::gen {
 
@@ -80,24 +84,12 @@ std::string line(std::string_view text) {
   return lines(escape(text));
 }
 
-// The usage after the command words, its placeholders in italics: `[\fIOPTIONS\fR]`.
-std::string synopsis(std::string_view usage) {
+// The usage after the command words, each placeholder's name in italics: `[\fIOPTIONS\fR]`.
+std::string synopsis(const args::Usage& usage) {
   std::string out;
-  std::size_t i = 0;
-  while (i < usage.size()) {
-    const auto upper = [&](std::size_t k) {
-      const char c = usage[k];
-      return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    };
-    if (usage[i] >= 'A' && usage[i] <= 'Z') {
-      std::size_t end = i;
-      while (end < usage.size() && upper(end)) ++end;
-      out += "\\fI" + escape(usage.substr(i, end - i)) + "\\fR";
-      i = end;
-    } else {
-      out += escape(usage.substr(i, 1));
-      ++i;
-    }
+  for (const args::UsageItem& item : usage.items) {
+    if (!out.empty()) out += ' ';
+    out += escape(item.open) + "\\fI" + escape(item.name) + "\\fR" + escape(item.close);
   }
   return out;
 }
@@ -125,33 +117,31 @@ std::string page(const Tree& tree, std::size_t n, const ManualInfo& info) {
          escape(tree.program + " " + info.version) + "\" \"User Commands\"\n";
 
   out += ".SH NAME\n";
-  const std::string about(args::detail::full_about(command));
-  out += lines(escape(node.page_name()) + " \\- " + escape(summary(command.about())));
+  const std::string about(args::full_about(command));
+  out += lines(escape(node.page_name()) + " \\- " + escape(detail::summary(command.about())));
 
   out += ".SH SYNOPSIS\n";
   out += ".B " + escape(node.path()) + "\n";
-  if (const std::string tail = usage_tail(node); !tail.empty()) out += lines(synopsis(tail));
+  if (const args::Usage usage = args::usage(command); !usage.items.empty())
+    out += lines(synopsis(usage));
 
   if (!about.empty()) {
     out += ".SH DESCRIPTION\n";
     out += line(about);
   }
 
-  const std::vector<std::size_t> shown = tree.shown_children(n);
-  if (node.has_help_subcommand()) {
+  if (const args::ShownSubcommands subs = args::shown_subcommands(command); !subs.empty()) {
     out += ".SH COMMANDS\n";
-    for (std::size_t child : shown)
-      tagged(out, tree.nodes[child].command.name(), tree.nodes[child].command.about());
-    tagged(out, help_subcommand().name(), help_subcommand().about());
+    for (const args::Command& sub : subs) tagged(out, sub.name(), sub.about());
   }
 
   std::string arguments;
   std::string options;
-  for (const args::Arg& arg : node.args) {
+  for (const args::Arg& arg : node.arguments()) {
     if (arg.is_positional())
-      tagged(arguments, args::detail::display(arg), explain(tree, n, arg));
+      tagged(arguments, args::display(arg), detail::explain(command, arg));
     else
-      tagged(options, option_spec(arg), explain(tree, n, arg));
+      tagged(options, args::spelling(arg).text(), detail::explain(command, arg));
   }
   if (!arguments.empty()) out += ".SH ARGUMENTS\n" + arguments;
   out += ".SH OPTIONS\n" + options;
@@ -167,7 +157,7 @@ std::string page(const Tree& tree, std::size_t n, const ManualInfo& info) {
 
   std::vector<std::string> see;
   if (n != 0) see.push_back(tree.nodes[node.parent].page_name());
-  for (std::size_t child : shown) see.push_back(tree.nodes[child].page_name());
+  for (std::size_t child : tree.shown_children(n)) see.push_back(tree.nodes[child].page_name());
   if (!see.empty()) {
     out += ".SH SEE ALSO\n";
     for (std::size_t i = 0; i < see.size(); ++i)
@@ -184,6 +174,22 @@ std::vector<Page> manual_pages(const Tree& tree, const ManualInfo& info) {
     if (!tree.nodes[n].hidden)
       pages.push_back({tree.nodes[n].page_name() + ".1", page(tree, n, info)});
   return pages;
+}
+
+bool is_date(std::string_view text) {
+  constexpr std::string_view form = "YYYY-MM-DD";
+  if (text.size() != form.size() || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
+  const auto number = [text](std::size_t at, std::size_t length) {
+    unsigned value = 0;
+    std::from_chars(text.data() + at, text.data() + at + length, value);
+    return value;
+  };
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(number(0, 4))),
+                                         std::chrono::month(number(5, 2)),
+                                         std::chrono::day(number(8, 2))};
+  return date.ok();
 }
 
 }  // namespace vesk::gen

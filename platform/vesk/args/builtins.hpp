@@ -1,28 +1,19 @@
 #pragma once
-// How arguments are named in help, usage and error messages.
+// What every command answers to without declaring it: `-h/--help`, `-V/--version` where a
+// version is declared, and a `help` subcommand where there are subcommands. Parsing, help,
+// suggestions and the generators all read them from here.
 
-#include <string>
 #include <string_view>
 
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
 
-namespace vesk::args::detail {
+namespace vesk::args {
 
-/// The placeholder shown for `arg`'s value: the declared value name, else the allowed values
-/// joined by `|`, else the id in upper case.
-std::string value_name(const Arg& arg);
-
-/// `--long <NAME>`, `--flag`, `-s <NAME>`, `<NAME>`, `[NAME]` or `[NAME]...`.
-std::string display(const Arg& arg);
-
-/// What a value of `arg` must be, after "expected ": `a whole number from 0 to 9`, or the
-/// allowed values (`pretty, terse or json`).
-std::string expected(const Arg& arg);
-
-/// The options every command answers on its own (`--version` only where a version is declared).
+/// The option every command answers on its own.
 inline constexpr Arg help_option =
     Arg("help").long_name("help").short_name('h').kind(ValueKind::flag).help("Print help");
+/// The option a command with a declared version answers on its own.
 inline constexpr Arg version_option =
     Arg("version").long_name("version").short_name('V').kind(ValueKind::flag).help("Print version");
 
@@ -36,22 +27,18 @@ constexpr bool is_builtin_short(const Command& command, char c) noexcept {
          c == help_option.short_name();
 }
 
-/// The text that describes `command` on its own page: the long about when there is one.
-constexpr std::string_view full_about(const Command& command) noexcept {
-  return command.long_about().empty() ? command.about() : command.long_about();
-}
-
 inline constexpr Arg help_topics[] = {Arg("command").value_name("COMMAND").multiple()};
 
-/// The `help` subcommand every command with subcommands gets, as help shows it.
+/// The `help` subcommand, as help shows it: `help COMMAND...` shows the help of the command the
+/// words name.
 inline constexpr Command help_command =
     Command("help")
         .about("Print this message or the help of the given subcommand(s)")
         .args(help_topics);
 
-/// Whether `command` gets that `help` subcommand: it has subcommands, none of them `help`.
+/// Whether `command` gets the `help` subcommand: it has subcommands, none of them `help`.
 inline bool offers_help_command(const Command& command) noexcept {
   return !command.subcommands().empty() && command.find_subcommand(help_command.name()) == nullptr;
 }
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gen/tree.hpp"
+#include <vesk/gen/tree.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::detail {
 
 struct CompletionTables {
   /// One row per argument of every command, built-in options included. The rows of a command
@@ -61,6 +61,11 @@ enum class Shell { bash, zsh, fish };
 /// which shows none.
 std::string table_columns(const CompletionTables& tables, std::string_view prefix, Shell shell);
 
+/// A whole completion script: its heading, with `how` to load it, the tables, and `functions`
+/// filled in by `fill_template`.
+std::string script(const Tree& tree, Shell shell, std::string_view prefix, std::string_view how,
+                   std::string_view functions);
+
 /// `program` as a part of shell variable and function names: other characters become `_`.
 std::string identifier(std::string_view program);
 
@@ -74,4 +79,4 @@ std::string fill_template(std::string_view text, std::string_view prefix, std::s
 /// `text` on one line, for descriptions: control characters become blanks.
 std::string one_line(std::string_view text);
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::detail

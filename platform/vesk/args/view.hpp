@@ -1,0 +1,184 @@
+#pragma once
+// The public view of a declared command: what help, suggestions and the generators read. It
+// adds to the declaration what the parser gives every command (see builtins.hpp) and nothing
+// else, so a program's own documents agree with its help:
+//
+//   for (const args::Arg& arg : args::arguments(command)) ...        // declared, then built-in
+//   for (const args::Command& sub : args::shown_subcommands(command)) // visible, then `help`
+//   args::usage(command).text()                                      // `[OPTIONS] <NAME>
+//   [COMMAND]`
+
+#include <cstddef>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vesk/args/argument.hpp>
+#include <vesk/args/builtins.hpp>
+#include <vesk/args/command.hpp>
+
+namespace vesk::args {
+
+/// The arguments a command answers to, in the order help lists them: the declared ones, then
+/// `-h/--help`, then `-V/--version` where a version is declared. A view: nothing is copied.
+class Arguments {
+ public:
+  constexpr explicit Arguments(const Command& command) noexcept
+      : declared_(command.args()), version_(!command.version().empty()) {}
+
+  constexpr std::size_t size() const noexcept { return declared_.size() + (version_ ? 2 : 1); }
+  constexpr const Arg& operator[](std::size_t i) const noexcept { return at(declared_, i); }
+  /// The declared ones alone.
+  constexpr std::span<const Arg> declared() const noexcept { return declared_; }
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Arg;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Arg*;
+    using reference = const Arg&;
+
+    constexpr iterator() noexcept = default;
+    constexpr const Arg& operator*() const noexcept { return at(declared_, index_); }
+    constexpr const Arg* operator->() const noexcept { return &at(declared_, index_); }
+    constexpr iterator& operator++() noexcept {
+      ++index_;
+      return *this;
+    }
+    constexpr iterator operator++(int) noexcept {
+      iterator before = *this;
+      ++index_;
+      return before;
+    }
+    constexpr bool operator==(const iterator& other) const noexcept {
+      return index_ == other.index_;
+    }
+
+   private:
+    friend class Arguments;
+    constexpr iterator(std::span<const Arg> declared, std::size_t index) noexcept
+        : declared_(declared), index_(index) {}
+    std::span<const Arg> declared_;
+    std::size_t index_ = 0;
+  };
+
+  constexpr iterator begin() const noexcept { return {declared_, 0}; }
+  constexpr iterator end() const noexcept { return {declared_, size()}; }
+
+ private:
+  // The declared ones, then help, then version.
+  static constexpr const Arg& at(std::span<const Arg> declared, std::size_t i) noexcept {
+    if (i < declared.size()) return declared[i];
+    return i == declared.size() ? help_option : version_option;
+  }
+
+  std::span<const Arg> declared_;
+  bool version_ = false;
+};
+
+/// The arguments `command` answers to (see `Arguments`).
+constexpr Arguments arguments(const Command& command) noexcept {
+  return Arguments(command);
+}
+
+/// The subcommands help lists and suggestions offer: the ones not hidden, in declaration order,
+/// then `help` where the command gets it. Aliases are never shown. A view: nothing is copied.
+class ShownSubcommands {
+ public:
+  explicit ShownSubcommands(const Command& command) noexcept
+      : subs_(command.subcommands()), help_(offers_help_command(command)) {}
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Command;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Command*;
+    using reference = const Command&;
+
+    iterator() noexcept = default;
+    const Command& operator*() const noexcept {
+      return index_ < subs_.size() ? subs_[index_] : help_command;
+    }
+    const Command* operator->() const noexcept { return &**this; }
+    iterator& operator++() noexcept {
+      ++index_;
+      skip_hidden();
+      return *this;
+    }
+    iterator operator++(int) noexcept {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const noexcept { return index_ == other.index_; }
+
+   private:
+    friend class ShownSubcommands;
+    iterator(std::span<const Command> subs, std::size_t index) noexcept
+        : subs_(subs), index_(index) {
+      skip_hidden();
+    }
+    void skip_hidden() noexcept {
+      while (index_ < subs_.size() && subs_[index_].is_hidden()) ++index_;
+    }
+    std::span<const Command> subs_;
+    std::size_t index_ = 0;
+  };
+
+  iterator begin() const noexcept { return {subs_, 0}; }
+  iterator end() const noexcept { return {subs_, subs_.size() + (help_ ? 1 : 0)}; }
+  bool empty() const noexcept { return begin() == end(); }
+
+ private:
+  std::span<const Command> subs_;
+  bool help_ = false;
+};
+
+/// The subcommands of `command` that help lists (see `ShownSubcommands`).
+inline ShownSubcommands shown_subcommands(const Command& command) noexcept {
+  return ShownSubcommands(command);
+}
+
+/// The text that describes `command` on its own help and page: the long about when there is
+/// one, else the about text.
+constexpr std::string_view full_about(const Command& command) noexcept {
+  return command.long_about().empty() ? command.about() : command.long_about();
+}
+
+/// One placeholder of a usage line: what follows the command's path, item by item.
+struct UsageItem {
+  enum class Kind : unsigned char {
+    options,     ///< `[OPTIONS]`: the command has named arguments
+    positional,  ///< `<NAME>`, `[NAME]` or `[NAME]...`
+    subcommand,  ///< `<COMMAND>` when one is required, else `[COMMAND]`
+  };
+  Kind kind = Kind::options;
+  std::string open;          ///< `<` or `[`
+  std::string name;          ///< `OPTIONS`, the positional's value name, `COMMAND`
+  std::string close;         ///< `>`, `]` or `]...`
+  const Arg* arg = nullptr;  ///< the positional, for `Kind::positional`
+
+  /// `open`, `name` and `close` together: `[FROM]...`.
+  std::string text() const { return open + name + close; }
+};
+
+/// What follows a command's path in its usage line, as help shows it.
+struct Usage {
+  std::vector<UsageItem> items;
+
+  /// The items joined by blanks: `[OPTIONS] <TARGET> [COMMAND]`; empty when there are none.
+  std::string text() const;
+};
+
+/// The usage of `command` after its path.
+Usage usage(const Command& command);
+
+/// The arguments of `command` that are refused together with `arg`, whichever of the two
+/// declares the conflict, in declaration order.
+std::vector<const Arg*> conflicts(const Command& command, const Arg& arg);
+
+}  // namespace vesk::args

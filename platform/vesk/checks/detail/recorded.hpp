@@ -1,0 +1,25 @@
+#pragma once
+// The failures a running check recorded and went on from (`add_failure`), kept per thread.
+
+#include <vector>
+
+#include <vesk/checks/failure.hpp>
+
+namespace vesk::checks::detail {
+
+/// For the scope's lifetime, `add_failure` on the calling thread records into this scope.
+class RecordedFailures {
+ public:
+  RecordedFailures() noexcept;
+  ~RecordedFailures();
+  RecordedFailures(const RecordedFailures&) = delete;
+  RecordedFailures& operator=(const RecordedFailures&) = delete;
+
+  std::vector<Failure>& failures() noexcept { return failures_; }
+
+ private:
+  std::vector<Failure> failures_;
+  RecordedFailures* previous_;
+};
+
+}  // namespace vesk::checks::detail
