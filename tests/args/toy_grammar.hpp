@@ -120,6 +120,20 @@ struct Argv {
   std::vector<std::string_view> views;
 };
 
+/// The record `S` describes, parsed from `words` after the program `program` and rendered; or
+/// its error as `!kind: reason`.
+template <const auto& S>
+std::string record_outcome(const std::vector<std::string_view>& words, std::string_view program,
+                           const Environment& env = {}) {
+  const Argv argv(words, program);
+  const auto result = parse_record<S>(argv.views, env);
+  if (!result)
+    return "!" + std::string(to_string(result.error().kind())) + ": " + result.error().reason();
+  std::string out;
+  render_record<S>(out, *result);
+  return out;
+}
+
 /// Every remaining value of every argument, in declaration order, then the chosen subcommand:
 /// `quiet=false* add name=x mode=listen* tag=[a,b]`. A `*` marks a value that stands in from a
 /// default. Reading consumes the matches.
@@ -160,6 +174,12 @@ inline std::string render(Matches& m) {
         break;
       case ValueKind::flag:
         read(bool{}, [](bool b) { return std::string(b ? "true" : "false"); });
+        break;
+      case ValueKind::integer:
+        read(std::int64_t{}, [](std::int64_t n) { return std::to_string(n); });
+        break;
+      case ValueKind::real:
+        read(double{}, [](double x) { return std::to_string(x); });
         break;
     }
     if (values.empty()) continue;

@@ -3,7 +3,10 @@
 
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
+#include <vesk/args/declaration_error.hpp>
+#include <vesk/args/environment.hpp>
 #include <vesk/args/error.hpp>
+#include <vesk/args/exit.hpp>
 #include <vesk/args/group.hpp>
 #include <vesk/args/help.hpp>
 #include <vesk/args/matches.hpp>

@@ -49,7 +49,9 @@ class Command {
     for (std::size_t i = 0; i < a.size(); ++i) {
       const Arg& arg = a[i];
       const std::uint64_t bit = i < 64 ? std::uint64_t{1} << i : 0;
-      copy.summary_.conflicts = copy.summary_.conflicts || !arg.conflict().empty();
+      copy.summary_.conflicts =
+          copy.summary_.conflicts || !arg.conflicts().empty() || !arg.needs().empty();
+      copy.summary_.environment = copy.summary_.environment || !arg.env().empty();
       copy.summary_.wide = copy.summary_.wide || i >= 64;
       if (arg.is_required()) copy.summary_.required |= bit;
       if (arg.is_flag() || arg.has_default()) copy.summary_.fallbacks |= bit;
@@ -100,10 +102,12 @@ class Command {
   constexpr bool is_subcommand_required() const noexcept { return subcommand_required_; }
 
   /// What the arguments call for once a command's words are read, so that a parse looks only
-  /// where something is to do: whether any has a conflict; which of the first 64 are required
+  /// where something is to do: whether any has a conflict or needs another; whether any falls
+  /// back on an environment variable; which of the first 64 are required
   /// and which have a default or are flags (bit i: argument i); whether there are more than 64
   /// (which a parse then looks at one by one); whether a group has a rule.
   constexpr bool has_conflicts() const noexcept { return summary_.conflicts; }
+  constexpr bool has_environment() const noexcept { return summary_.environment; }
   constexpr std::uint64_t required_args() const noexcept { return summary_.required; }
   constexpr std::uint64_t fallback_args() const noexcept { return summary_.fallbacks; }
   constexpr bool has_many_args() const noexcept { return summary_.wide; }
@@ -193,6 +197,7 @@ class Command {
     std::uint64_t required = 0;
     std::uint64_t fallbacks = 0;
     bool conflicts = false;
+    bool environment = false;
     bool wide = false;
   };
 

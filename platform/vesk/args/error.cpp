@@ -84,9 +84,12 @@ Error Error::conflict(std::string argument, std::string other) {
   return {ErrorKind::argument_conflict, Form::conflict, std::move(argument), {}, std::move(other)};
 }
 
-Error Error::invalid_value(std::string argument, std::string value, std::string expected) {
-  return {ErrorKind::value_validation, Form::invalid_value, std::move(argument), std::move(value),
-          std::move(expected)};
+Error Error::invalid_value(std::string argument, std::string value, std::string expected,
+                           std::string_view variable) {
+  Error e(ErrorKind::value_validation, Form::invalid_value, std::move(argument), std::move(value),
+          std::move(expected));
+  e.variable_ = variable;
+  return e;
 }
 
 Error Error::missing_value(std::string argument) {
@@ -98,8 +101,10 @@ Error Error::unexpected_value(std::string argument, std::string value) {
           std::move(value)};
 }
 
-Error Error::invalid_utf8(std::string argument, std::string value) {
-  return {ErrorKind::invalid_utf8, Form::invalid_utf8, std::move(argument), std::move(value)};
+Error Error::invalid_utf8(std::string argument, std::string value, std::string_view variable) {
+  Error e(ErrorKind::invalid_utf8, Form::invalid_utf8, std::move(argument), std::move(value));
+  e.variable_ = variable;
+  return e;
 }
 
 Error Error::repeated(std::string argument) {
@@ -206,14 +211,16 @@ std::string Error::reason(const Style& style) const {
     case Form::conflict:
       return "the argument " + quote(subject_) + " cannot be used with " + quote(detail_);
     case Form::invalid_value:
-      return "invalid value " + quote(value_) + " for " + quote(subject_) + ": expected " + detail_;
+      return "invalid value " + quote(value_) + " for " + quote(subject_) + ": expected " +
+             detail_ + from_variable(style);
     case Form::missing_value:
       return "a value is required for " + quote(subject_) + " but none was supplied";
     case Form::unexpected_value:
       return "unexpected value " + quote(value_) + " for " + quote(subject_) +
              " found; no more were expected";
     case Form::invalid_utf8:
-      return "invalid UTF-8 was detected in the value " + quote(value_) + " for " + quote(subject_);
+      return "invalid UTF-8 was detected in the value " + quote(value_) + " for " +
+             quote(subject_) + from_variable(style);
     case Form::repeated:
       return "the argument " + quote(subject_) + " cannot be used multiple times";
     case Form::no_subcommand:
@@ -226,6 +233,11 @@ std::string Error::reason(const Style& style) const {
       return detail_;
   }
   return detail_;
+}
+
+std::string Error::from_variable(const Style& style) const {
+  if (variable_.empty()) return {};
+  return tip(style) + "the value comes from the environment variable " + quote(variable_);
 }
 
 std::string Error::message(const Style& style) const {

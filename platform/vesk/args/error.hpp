@@ -59,10 +59,14 @@ class Error {
   /// `names`: the visible subcommands, for the message to list.
   static Error missing_subcommand(std::vector<std::string> names);
   static Error conflict(std::string argument, std::string other);
-  static Error invalid_value(std::string argument, std::string value, std::string expected);
+  /// `variable`: the environment variable the value came from, which the message then names;
+  /// a view into the declaration, like the declaration's other texts.
+  static Error invalid_value(std::string argument, std::string value, std::string expected,
+                             std::string_view variable = {});
   static Error missing_value(std::string argument);
   static Error unexpected_value(std::string argument, std::string value);
-  static Error invalid_utf8(std::string argument, std::string value);
+  static Error invalid_utf8(std::string argument, std::string value,
+                            std::string_view variable = {});
   static Error repeated(std::string argument);
 
   // Refusals met while turning matches into records. `id` is the argument's id.
@@ -140,6 +144,8 @@ class Error {
         detail_(std::move(detail)) {}
 
   std::string layout(const Style& style) const;
+  // A tip naming the environment variable a value came from; empty when it came from none.
+  std::string from_variable(const Style& style) const;
 
   ErrorKind kind_;
   Form form_;
@@ -149,6 +155,7 @@ class Error {
   std::string value_;    // the value given
   std::string detail_;   // what was expected, the other argument, or the reason itself
   std::vector<std::string> list_;
+  std::string_view variable_;  // the environment variable the value came from
   std::optional<Context> context_;
 };
 

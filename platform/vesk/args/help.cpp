@@ -111,6 +111,12 @@ void append_section(std::string& out, std::string_view title, const std::vector<
 
 std::string describe(const Arg& arg) {
   std::string text(arg.help());
+  if (!arg.env().empty()) {
+    if (!text.empty()) text += ' ';
+    text += "[env: ";
+    text += arg.env();
+    text += "=]";
+  }
   if (arg.has_default() && !arg.is_flag()) {
     if (!text.empty()) text += ' ';
     text += "[default: ";

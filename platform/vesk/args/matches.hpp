@@ -3,9 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,7 +20,26 @@ namespace vesk::args {
 
 namespace detail {
 class Matcher;
+
+/// Whether values of `arg` can be read as `T`: those of `T`'s own reader, and for the types
+/// that always read them, those of a `u32` argument as `std::uint64_t`, of text as a path,
+/// and of text with `E`'s names as `E`.
+template <class T>
+bool reads(const Arg& arg) noexcept {
+  const Reader* reader = &arg.reader();
+  if (reader == reader_of<T>()) return true;
+  if constexpr (std::is_same_v<T, std::uint64_t>)
+    return reader == reader_of<std::uint32_t>();
+  else if constexpr (std::is_same_v<T, std::filesystem::path>)
+    return reader == reader_of<std::string>();
+  else if constexpr (ChoiceEnum<T>)
+    return reader == reader_of<std::string>() &&
+           arg.choices().data() == ValueType<T>::choices.data();
+  else
+    return false;
 }
+
+}  // namespace detail
 
 struct SubcommandMatches;
 
@@ -62,19 +84,19 @@ class Matches {
   std::optional<ValueSource> source(std::string_view id) const noexcept;
 
   /// Removes the argument's first remaining value, read as `T` (see `ValueType`). Empty, and
-  /// nothing removed, when the argument has no value left, is not declared, or is of a kind
-  /// `T` cannot hold.
+  /// nothing removed, when the argument has no value left, is not declared, or holds values
+  /// of another type (see `detail::reads`).
   template <class T>
   std::optional<T> remove_one(std::string_view id) {
     const std::optional<std::size_t> arg = index_of(id);
-    if (!arg || !ValueType<T>::reads(command().args()[*arg])) return std::nullopt;
+    if (!arg || !detail::reads<T>(command().args()[*arg])) return std::nullopt;
     return remove_one_at<T>(*arg);
   }
   /// Removes all of the argument's values, in command-line order.
   template <class T>
   std::vector<T> remove_many(std::string_view id) {
     const std::optional<std::size_t> arg = index_of(id);
-    if (!arg || !ValueType<T>::reads(command().args()[*arg])) return {};
+    if (!arg || !detail::reads<T>(command().args()[*arg])) return {};
     return remove_many_at<T>(*arg);
   }
 
@@ -84,7 +106,7 @@ class Matches {
   std::optional<T> remove_one_at(std::size_t arg) {
     const RawValue* value = take(arg);
     if (value == nullptr) return std::nullopt;
-    return ValueType<T>::from(*value);
+    return detail::Convert<T>::from(*value);
   }
   template <class T>
   std::vector<T> remove_many_at(std::size_t arg) {
@@ -92,7 +114,7 @@ class Matches {
     for (Entry& e : entries()) {
       if (e.arg != arg || e.taken) continue;
       e.taken = true;
-      out.push_back(ValueType<T>::from(e.value));
+      out.push_back(detail::Convert<T>::from(e.value));
     }
     return out;
   }

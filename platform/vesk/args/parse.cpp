@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -22,37 +21,13 @@ std::string_view program_name(std::string_view argv0, std::string_view fallback)
 
 namespace detail {
 
-namespace {
-
-// A text value must be UTF-8; most are short and ASCII, which is checked here, eight bytes at
-// a time.
-bool is_text(std::string_view value) noexcept {
-  std::uint64_t any = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= value.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, value.data() + i, 8);
-    any |= chunk;
-  }
-  if (i + 4 <= value.size()) {
-    std::uint32_t chunk;
-    std::memcpy(&chunk, value.data() + i, 4);
-    any |= chunk;
-    i += 4;
-  }
-  for (; i < value.size(); ++i) any |= static_cast<unsigned char>(value[i]);
-  return (any & 0x8080808080808080U) == 0 || text::is_valid_utf8(value);
-}
-
-}  // namespace
-
 /// One walk over the argument vector. Each command reads the words after its name until a
 /// word names one of its subcommands, which then reads all the words after it. The values of
 /// every command go into one buffer, a command's own values side by side.
 class Matcher {
  public:
-  Matcher(std::span<const std::string_view> words, std::string_view argv0)
-      : words_(words), argv0_(argv0) {}
+  Matcher(std::span<const std::string_view> words, std::string_view argv0, const Environment* env)
+      : words_(words), argv0_(argv0), env_(env) {}
 
   Result<Matches> run(const Command& root);
 
@@ -105,7 +80,12 @@ class Matcher {
 
   bool long_option(Level& level, std::size_t& i);
   bool short_options(Level& level, std::size_t& i);
-  bool store(Level& level, const Arg& arg, std::string_view value);
+  bool store(Level& level, const Arg& arg, std::string_view value,
+             ValueSource source = ValueSource::command_line);
+  bool refuse(const Arg& arg, std::string_view value, detail::Verdict verdict,
+              std::string_view variable);
+  bool from_environment(Level& level);
+  bool check_relations(const Level& level);
   // Stores the element after the option word as its value, whatever it looks like.
   bool store_next(Level& level, const Arg& arg, std::size_t& i) {
     if (i + 1 >= words_.size()) return fail(Error::missing_value(display(arg)));
@@ -137,14 +117,6 @@ class Matcher {
     return nullptr;
   }
 
-  // The position of `value` among the argument's allowed values; their count if it is none.
-  static std::size_t choice_index(const Arg& arg, std::string_view value) noexcept {
-    const auto choices = arg.choices();
-    std::size_t i = 0;
-    while (i < choices.size() && choices[i] != value) ++i;
-    return i;
-  }
-
   static std::uint32_t index_in(const Command& cmd, const Arg& arg) noexcept {
     return static_cast<std::uint32_t>(&arg - cmd.args().data());
   }
@@ -156,6 +128,7 @@ class Matcher {
   }
 
   std::string_view argv0_;
+  const Environment* env_;  // null: none
   Matches::Store store_;
   std::optional<Error> error_;
 };
@@ -290,36 +263,77 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
   return true;
 }
 
-bool Matcher::store(Level& level, const Arg& arg, std::string_view value) {
+bool Matcher::store(Level& level, const Arg& arg, std::string_view value, ValueSource source) {
   const std::uint32_t index = index_in(*level.cmd, arg);
   if (!arg.is_multiple() && given(level, index)) return fail(Error::repeated(display(arg)));
-  Entry entry{.value = {.text = value}, .arg = index};
-  switch (arg.kind()) {
-    case ValueKind::flag:
-      entry.value.number = 1;
-      break;
-    case ValueKind::text:
-      if (!arg.choices().empty()) {
-        entry.value.number = choice_index(arg, value);
-        if (entry.value.number == arg.choices().size())
-          return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
-      } else if (!is_text(value)) {
-        return fail(Error::invalid_utf8(display(arg), std::string(value)));
-      }
-      break;
-    case ValueKind::path:
-      break;
-    case ValueKind::u64:
-    case ValueKind::u32: {
-      const auto number = detail::read_unsigned(value, arg.max());
-      if (!number || *number < arg.min())
-        return fail(Error::invalid_value(display(arg), std::string(value), expected(arg)));
-      entry.value.number = *number;
-      break;
-    }
+  Entry entry{.value = {.text = value}, .arg = index, .source = source};
+  // A flag takes no value; any other argument's type reads it.
+  if (arg.is_flag()) {
+    entry.value.number = 1;
+  } else if (const detail::Verdict verdict = arg.reader().read(arg.rules(), value, entry.value);
+             !verdict) {
+    return refuse(arg, value, verdict, source == ValueSource::environment ? arg.env() : "");
   }
   store_.entries.push_back(entry);
   if (index < 64) level.given |= std::uint64_t{1} << index;
+  return true;
+}
+
+bool Matcher::refuse(const Arg& arg, std::string_view value, detail::Verdict verdict,
+                     std::string_view variable) {
+  if (verdict.outcome() == detail::Verdict::Outcome::not_utf8)
+    return fail(Error::invalid_utf8(display(arg), std::string(value), variable));
+  std::string expected =
+      verdict.reason().empty() ? arg.reader().expected(arg.rules()) : std::string(verdict.reason());
+  return fail(
+      Error::invalid_value(display(arg), std::string(value), std::move(expected), variable));
+}
+
+// The arguments not given take their environment variable's value, as if given.
+bool Matcher::from_environment(Level& level) {
+  const auto args = level.cmd->args();
+  for (std::uint32_t a = 0; a < args.size(); ++a) {
+    const Arg& arg = args[a];
+    if (arg.env().empty() || given(level, a)) continue;
+    const std::optional<std::string_view> value = env_->find(arg.env());
+    if (value && !value->empty() && !store(level, arg, *value, ValueSource::environment))
+      return false;
+  }
+  return true;
+}
+
+// Conflicts, in both directions, named in the order they were given; then what the given
+// arguments need and was not given.
+bool Matcher::check_relations(const Level& level) {
+  const Command& cmd = *level.cmd;
+  const auto args = cmd.args();
+  std::vector<std::string> missing;
+  for (std::uint32_t a = 0; a < args.size(); ++a) {
+    if (!given(level, a)) continue;
+    for (std::string_view id : args[a].conflicts()) {
+      const Arg* other = cmd.find_arg(id);
+      if (other == nullptr) continue;
+      const std::uint32_t b = index_in(cmd, *other);
+      if (!given(level, b)) continue;
+      std::uint32_t first = a, second = b;
+      for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e) {
+        if (store_.entries[e].arg == a || store_.entries[e].arg == b) {
+          first = store_.entries[e].arg;
+          second = first == a ? b : a;
+          break;
+        }
+      }
+      return fail(Error::conflict(display(args[first]), display(args[second])));
+    }
+    for (std::string_view id : args[a].needs()) {
+      const Arg* other = cmd.find_arg(id);
+      if (other == nullptr || given(level, index_in(cmd, *other))) continue;
+      std::string shown = display(*other);
+      if (std::find(missing.begin(), missing.end(), shown) == missing.end())
+        missing.push_back(std::move(shown));
+    }
+  }
+  if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
   return true;
 }
 
@@ -327,23 +341,8 @@ bool Matcher::finish(Level& level) {
   const Command& cmd = *level.cmd;
   const auto args = cmd.args();
 
-  // Conflicts, in both directions: named in the order they were given.
-  for (std::uint32_t a = 0; cmd.has_conflicts() && a < args.size(); ++a) {
-    if (args[a].conflict().empty() || !given(level, a)) continue;
-    const Arg* other = cmd.find_arg(args[a].conflict());
-    if (other == nullptr) continue;
-    const std::uint32_t b = index_in(cmd, *other);
-    if (!given(level, b)) continue;
-    std::uint32_t first = a, second = b;
-    for (std::size_t e = store_.levels.back().begin; e < store_.entries.size(); ++e) {
-      if (store_.entries[e].arg == a || store_.entries[e].arg == b) {
-        first = store_.entries[e].arg;
-        second = first == a ? b : a;
-        break;
-      }
-    }
-    return fail(Error::conflict(display(args[first]), display(args[second])));
-  }
+  if (env_ != nullptr && cmd.has_environment() && !from_environment(level)) return false;
+  if (cmd.has_conflicts() && !check_relations(level)) return false;
 
   for (const Group& group : cmd.has_group_rules() ? cmd.groups() : std::span<const Group>{}) {
     if (group.is_multiple() && !group.is_required()) continue;  // a group that only names
@@ -381,20 +380,27 @@ bool Matcher::finish(Level& level) {
     return fail(Error::missing_subcommand(std::move(names)));
   }
 
-  // Defaults stand in as if given; flags not given read false. A declaration's defaults are
-  // checked when it is compiled, so they are taken as they are.
+  // Defaults stand in as if given, read when they were declared; flags not given read false.
+  // A declaration built while compiling cannot hold a default that does not read; one built
+  // while running can, and is refused here.
   const auto fall_back = [&](std::uint32_t a) {
     const Arg& arg = args[a];
-    Entry entry{
-        .value = {.text = arg.default_value()}, .arg = a, .source = ValueSource::default_value};
-    if (arg.is_number()) entry.value.number = arg.default_number();
-    if (!arg.choices().empty()) entry.value.number = choice_index(arg, arg.default_value());
-    store_.entries.push_back(entry);
+    if (!arg.default_reads()) {
+      RawValue scratch{arg.default_value()};
+      const detail::Verdict verdict = arg.reader().read(arg.rules(), arg.default_value(), scratch);
+      return refuse(arg, arg.default_value(), verdict, "");
+    }
+    store_.entries.push_back(
+        {.value = {.text = arg.default_value(), .number = arg.default_number()},
+         .arg = a,
+         .source = ValueSource::default_value});
+    return true;
   };
   for (std::uint64_t left = cmd.fallback_args() & ~given_mask; left != 0; left &= left - 1)
-    fall_back(static_cast<std::uint32_t>(std::countr_zero(left)));
+    if (!fall_back(static_cast<std::uint32_t>(std::countr_zero(left)))) return false;
   for (std::uint32_t a = 64; cmd.has_many_args() && a < args.size(); ++a)
-    if ((args[a].is_flag() || args[a].has_default()) && !given(level, a)) fall_back(a);
+    if ((args[a].is_flag() || args[a].has_default()) && !given(level, a) && !fall_back(a))
+      return false;
   return true;
 }
 
@@ -441,7 +447,15 @@ bool Matcher::help_subcommand(std::size_t i) {
 
 Result<Matches> parse(const Command& root, std::span<const std::string_view> argv) {
   detail::Matcher matcher(argv.empty() ? argv : argv.subspan(1),
-                          argv.empty() ? std::string_view{} : argv[0]);
+                          argv.empty() ? std::string_view{} : argv[0], nullptr);
+  return matcher.run(root);
+}
+
+Result<Matches> parse(const Command& root, std::span<const std::string_view> argv,
+                      const Environment& env) {
+  detail::Matcher matcher(argv.empty() ? argv : argv.subspan(1),
+                          argv.empty() ? std::string_view{} : argv[0],
+                          env.is_none() ? nullptr : &env);
   return matcher.run(root);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <vesk/args/command.hpp>
+#include <vesk/args/environment.hpp>
 #include <vesk/args/matches.hpp>
 #include <vesk/args/result.hpp>
 
@@ -15,6 +16,13 @@ namespace vesk::args {
 /// version and every refusal come back as an `Error`. The matches borrow `argv` and `root`'s
 /// tables.
 Result<Matches> parse(const Command& root, std::span<const std::string_view> argv);
+
+/// The same, with `env` for the arguments that fall back on an environment variable: one
+/// not given takes the variable's value when it is set and not empty, read and checked as a
+/// given value is (its source is `ValueSource::environment`). The matches borrow `env`'s
+/// values too.
+Result<Matches> parse(const Command& root, std::span<const std::string_view> argv,
+                      const Environment& env);
 
 /// The program name as usage lines show it: the file-name part of `argv0`, else `fallback`.
 std::string_view program_name(std::string_view argv0, std::string_view fallback) noexcept;

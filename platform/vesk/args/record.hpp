@@ -12,9 +12,10 @@
 //                   args::positional(&Send::from, "from"),
 //                   args::option(&Send::deferred, "deferred").help("Spool only"));
 //
-// The member's type alone decides what kind of argument it is (`FieldType`): `std::string`
-// and the integers are required unless defaulted, `std::optional<T>` may be absent, `bool` is
-// a flag, `std::vector<T>` a list, an enum with `choices_of` a choice among names. A member
+// The member's type alone decides what kind of argument it is (`FieldType`): a value type
+// (`std::string`, a path, a number, a duration, a program's own type with a `ValueType`) is
+// required unless defaulted, `std::optional<T>` may be absent, `bool` is a flag,
+// `std::vector<T>` a list, an enum with `choices_of` a choice among names. A member
 // that holds a set of records (`args::subcommands`) makes the record's command take those
 // records as subcommands. A set is a struct holding `std::variant<Records...> value`, and its
 // table (`args::Table`) names one declared record per alternative, in order.
@@ -23,6 +24,7 @@
 // constexpr` at namespace scope): the declarations hold views into them.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -36,6 +38,7 @@
 
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
+#include <vesk/args/environment.hpp>
 #include <vesk/args/error.hpp>
 #include <vesk/args/group.hpp>
 #include <vesk/args/matches.hpp>
@@ -49,65 +52,60 @@ namespace vesk::args {
 // ---------------------------------------------------------------------------------------------
 // Field types: what a member of each type is as an argument, and how it is read back.
 
-/// `FieldType<T>`: `kind`, `multiple` (a list), `required` (must be given unless defaulted),
-/// `must_have` (a member left without a value is an error) and `set` (one value into the
-/// member). No definition: a member of this type cannot be bound to an argument.
+/// `FieldType<T>`: `value_type` (what one value is read as), `multiple` (a list), `required`
+/// (must be given unless defaulted), `must_have` (a member left without a value is an error),
+/// `set` (one value into the member) and `render`. For a type no value type reads, `supported`
+/// is false: binding a member of it is refused with one message (in `Field`), and the
+/// stand-ins below keep the rest quiet.
 template <class T>
-struct FieldType;
-
-template <class T>
-concept Value = requires {
-  ValueType<T>::kind;
+struct FieldType {
+  static constexpr bool supported = false;
+  using value_type = std::string;
+  static constexpr bool multiple = false;
+  static constexpr bool required = false;
+  static constexpr bool must_have = false;
+  static void set(T&, const RawValue&) {}
+  static void render(std::string&, const T&) {}
 };
-
-namespace detail {
-
-template <class T>
-constexpr std::span<const std::string_view> choices_for() noexcept {
-  if constexpr (requires { ValueType<T>::choices; })
-    return ValueType<T>::choices;
-  else
-    return {};
-}
-
-}  // namespace detail
 
 /// One value that must be there (a flag always is: false unless given).
 template <Value T>
 struct FieldType<T> {
-  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool supported = true;
+  using value_type = T;
   static constexpr bool multiple = false;
-  static constexpr bool required = kind != ValueKind::flag;
+  static constexpr bool required = !std::is_same_v<T, bool>;
   static constexpr bool must_have = true;
-  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
-  static void set(T& out, const RawValue& value) { ValueType<T>::assign(out, value); }
+  static void set(T& out, const RawValue& value) { detail::Convert<T>::assign(out, value); }
+  static void render(std::string& out, const T& value) { render_to(out, value); }
 };
 
 /// One value or none.
 template <Value T>
 struct FieldType<std::optional<T>> {
-  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool supported = true;
+  using value_type = T;
   static constexpr bool multiple = false;
   static constexpr bool required = false;
   static constexpr bool must_have = false;
-  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
   static void set(std::optional<T>& out, const RawValue& value) {
-    ValueType<T>::assign(out.emplace(), value);
+    detail::Convert<T>::assign(out.emplace(), value);
   }
+  static void render(std::string& out, const std::optional<T>& value) { render_to(out, value); }
 };
 
-/// Any number of values, in command-line order.
+/// Any number of values, in command-line order; `required` on the row asks for at least one.
 template <Value T>
 struct FieldType<std::vector<T>> {
-  static_assert(ValueType<T>::kind != ValueKind::flag, "a list of flags means nothing");
-  static constexpr ValueKind kind = ValueType<T>::kind;
+  static constexpr bool supported = true;
+  using value_type = T;
   static constexpr bool multiple = true;
   static constexpr bool required = false;
   static constexpr bool must_have = false;
-  static constexpr std::span<const std::string_view> choices = detail::choices_for<T>();
   static void set(std::vector<T>& out, const RawValue& value) {
-    ValueType<T>::assign(out.emplace_back(), value);
+    detail::Convert<T>::assign(out.emplace_back(), value);
   }
+  static void render(std::string& out, const std::vector<T>& value) { render_to(out, value); }
 };
 
 namespace detail {
@@ -165,10 +163,19 @@ class Field {
 
  public:
   using Type = FieldType<T>;
+  using value_type = typename Type::value_type;
   using record_type = Record;
 
   constexpr Field(T Record::*member, std::string_view id, bool named)
-      : member_(member), arg_(id), named_(named) {
+      : member_(member), arg_(Arg(id).value<value_type>()), named_(named) {
+    static_assert(!std::is_same_v<T, std::vector<bool>>, "a list of flags means nothing");
+    static_assert(Type::supported,
+                  "vesk::args: this member's type is no argument value. Use std::string, "
+                  "std::filesystem::path, bool, an integer, float, double, a "
+                  "std::chrono::duration, an enum with choices_of, or std::optional or "
+                  "std::vector of one; or give the type a value type: specialise "
+                  "vesk::args::ValueType<T> with `static constexpr Parsed<T> "
+                  "parse(std::string_view)` (see <vesk/args/value.hpp>)");
     if (named) long_ = detail::hyphenated(id);
   }
 
@@ -188,8 +195,23 @@ class Field {
   [[nodiscard]] constexpr Field long_name(std::string_view name) const {
     return with([&](Arg a) { return a.long_name(name); });
   }
-  [[nodiscard]] constexpr Field conflicts_with(std::string_view id) const {
-    return with([&](Arg a) { return a.conflicts_with(id); });
+  [[nodiscard]] constexpr Field conflicts_with(
+      std::string_view id, std::convertible_to<std::string_view> auto... more) const {
+    return with([&](Arg a) { return a.conflicts_with(id, more...); });
+  }
+  [[nodiscard]] constexpr Field needs(std::string_view id,
+                                      std::convertible_to<std::string_view> auto... more) const {
+    return with([&](Arg a) { return a.needs(id, more...); });
+  }
+  [[nodiscard]] constexpr Field env(std::string_view name) const {
+    return with([&](Arg a) { return a.env(name); });
+  }
+  /// For a list: at least one value. (A single value is required by its type already.)
+  [[nodiscard]] constexpr Field required() const {
+    static_assert(Type::multiple,
+                  "only a list is made required: a single value is required "
+                  "unless its member is a std::optional");
+    return with([](Arg a) { return a.required(); });
   }
   [[nodiscard]] constexpr Field trailing() const {
     return with([](Arg a) { return a.trailing(); });
@@ -197,8 +219,21 @@ class Field {
   [[nodiscard]] constexpr Field choices(std::span<const std::string_view> names) const {
     return with([&](Arg a) { return a.choices(names); });
   }
-  [[nodiscard]] constexpr Field at_least(std::uint64_t n) const {
-    return with([&](Arg a) { return a.at_least(n); });
+  /// The smallest, the largest, or the smallest and largest value accepted, as values of the
+  /// member's type.
+  [[nodiscard]] constexpr Field at_least(const value_type& low) const {
+    return with([&](Arg a) { return a.at_least(low); });
+  }
+  [[nodiscard]] constexpr Field at_most(const value_type& high) const {
+    return with([&](Arg a) { return a.at_most(high); });
+  }
+  [[nodiscard]] constexpr Field between(const value_type& low, const value_type& high) const {
+    return with([&](Arg a) { return a.between(low, high); });
+  }
+  /// Accepts only the values for which `F` is true (see `Arg::check`).
+  template <auto F>
+  [[nodiscard]] constexpr Field check(std::string_view reason) const {
+    return with([&](Arg a) { return a.template check<F, value_type>(reason); });
   }
 
   constexpr T Record::*member() const noexcept { return member_; }
@@ -207,10 +242,8 @@ class Field {
   /// The argument this row declares. Its long option may be a view into the row itself: ask
   /// the row in static storage.
   constexpr Arg arg() const noexcept {
-    Arg a = arg_.kind(Type::kind)
-                .multiple(Type::multiple || arg_.is_trailing())
-                .required(Type::required && !arg_.has_default());
-    if (a.choices().empty() && !Type::choices.empty()) a = a.choices(Type::choices);
+    Arg a = arg_.multiple(Type::multiple || arg_.is_trailing())
+                .required(arg_.is_required() || (Type::required && !arg_.has_default()));
     if (named_ && a.long_name().empty()) a = a.long_name(long_.view());
     return a;
   }
@@ -577,7 +610,7 @@ void render_record(std::string& out, const typename detail::schema_t<S>::record_
                 Row::table::render(out, value);
               }
             } else {
-              render_to(out, value);
+              Row::Type::render(out, value);
             }
           }(),
           ...);
@@ -688,12 +721,13 @@ struct Table {
 };
 
 /// Parses `argv` into the record `Root` describes: match against its command, convert the
-/// matches, and lay a conversion error out against a fresh declaration of the root.
+/// matches, and lay a conversion error out against a fresh declaration of the root. With
+/// `env`, the arguments that fall back on environment variables read them (see `parse`).
 template <const auto& Root>
 Result<typename detail::schema_t<Root>::record_type> parse_record(
-    std::span<const std::string_view> argv) {
+    std::span<const std::string_view> argv, const Environment& env = {}) {
   const Command root = declare<Root>();
-  Result<Matches> matches = parse(root, argv);
+  Result<Matches> matches = env.is_none() ? parse(root, argv) : parse(root, argv, env);
   if (!matches) return std::move(matches).error();
   auto record = convert<Root>(*matches);
   if (!record) {

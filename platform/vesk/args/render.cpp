@@ -1,5 +1,8 @@
 #include <vesk/args/render.hpp>
 
+#include <charconv>
+#include <iterator>
+
 #include <vesk/text/escape.hpp>
 
 namespace vesk::args {
@@ -24,6 +27,26 @@ void render_to(std::string& out, std::uint64_t value) {
 }
 void render_to(std::string& out, std::uint32_t value) {
   out += std::to_string(value);
+}
+void render_to(std::string& out, std::int64_t value) {
+  out += std::to_string(value);
+}
+
+namespace {
+
+template <class F>
+void render_real(std::string& out, F value) {
+  char text[64];
+  out.append(text, std::to_chars(std::begin(text), std::end(text), value).ptr);
+}
+
+}  // namespace
+
+void render_to(std::string& out, double value) {
+  render_real(out, value);
+}
+void render_to(std::string& out, float value) {
+  render_real(out, value);
 }
 
 }  // namespace vesk::args

@@ -1,7 +1,8 @@
 #pragma once
 // The textual form of values, as records render them: text in double quotes with escapes,
-// `Some(x)` or `None`, `[a, b]`, `true`, decimal numbers.
+// `Some(x)` or `None`, `[a, b]`, `true`, decimal numbers, durations as they are written.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/args/detail/reader.hpp>
 #include <vesk/args/value.hpp>
 
 namespace vesk::args {
@@ -22,6 +24,35 @@ void render_to(std::string& out, const std::filesystem::path& path);
 void render_to(std::string& out, bool value);
 void render_to(std::string& out, std::uint64_t value);
 void render_to(std::string& out, std::uint32_t value);
+void render_to(std::string& out, std::int64_t value);
+/// The shortest decimal form that reads back as the same number.
+void render_to(std::string& out, double value);
+void render_to(std::string& out, float value);
+
+/// The other integer types, in decimal.
+template <detail::WholeNumber T>
+void render_to(std::string& out, T value) {
+  if constexpr (std::is_signed_v<T>)
+    render_to(out, static_cast<std::int64_t>(value));
+  else
+    render_to(out, static_cast<std::uint64_t>(value));
+}
+
+/// `1h30m`, `250ms`, `0s`: as a duration argument is written.
+template <class Rep, class Period>
+void render_to(std::string& out, std::chrono::duration<Rep, Period> value) {
+  const detail::Bound count = detail::Bound::of(value.count());
+  detail::append_duration(out, count.negative, count.magnitude, detail::tick_nanoseconds<Period>);
+}
+
+/// A program's own type, by its `ValueType<T>::render`.
+template <class T>
+requires requires(std::string& out, const T& value) {
+  ValueType<T>::render(out, value);
+}
+void render_to(std::string& out, const T& value) {
+  ValueType<T>::render(out, value);
+}
 
 /// A chosen value renders as its name.
 template <ChoiceEnum E>

@@ -6,38 +6,21 @@
 //   static_assert(args::validate<grammar::root>()); // a record schema, its tree included
 //
 // A mistake makes the compiler refuse the declaration, and its diagnostic names the mistake:
-// the check calls a function of `declaration_error` that is not constexpr.
+// the check calls a function of `declaration_error` that is not constexpr. (A default that does
+// not read is refused as the argument is declared, without `validate`.)
 
 #include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
 #include <vesk/args/builtins.hpp>
 #include <vesk/args/command.hpp>
+#include <vesk/args/declaration_error.hpp>
 #include <vesk/args/record.hpp>
 
 namespace vesk::args {
-
-/// Each function names a mistake in a declaration. None is constexpr: a check that calls one
-/// is not a constant expression, and the compiler says which one it called.
-namespace declaration_error {
-inline void duplicate_long_option() {}
-inline void duplicate_short_option() {}
-inline void duplicate_argument_id() {}
-inline void duplicate_command_name_or_alias() {}
-inline void conflict_names_no_argument() {}
-inline void group_member_names_no_argument() {}
-inline void required_positional_after_optional_one() {}
-inline void list_positional_is_not_the_last_positional() {}
-inline void trailing_argument_is_not_positional() {}
-inline void flag_with_default_or_choices() {}
-inline void choices_on_an_argument_that_is_not_text() {}
-inline void record_rows_do_not_match_its_members() {}
-inline void record_member_bound_twice() {}
-inline void record_with_two_subcommand_members() {}
-inline void subcommand_index_misses_a_name() {}
-}  // namespace declaration_error
 
 namespace detail {
 
@@ -75,6 +58,38 @@ consteval bool declares(const Command& command, std::string_view id) {
   return false;
 }
 
+consteval void validate_relations(const Command& command, const Arg& a) {
+  for (std::string_view id : a.conflicts())
+    if (!declares(command, id)) declaration_error::conflict_names_no_argument();
+  for (std::string_view id : a.needs()) {
+    if (!declares(command, id)) declaration_error::requirement_names_no_argument();
+    for (std::string_view other : a.conflicts())
+      if (other == id) declaration_error::argument_conflicts_with_what_it_needs();
+  }
+}
+
+// A range bounds values of the argument's type, and holds some; a check takes them.
+consteval void validate_rules(const Arg& a) {
+  const Rules& rules = a.rules();
+  const Reader& reader = a.reader();
+  Bound low = reader.least;
+  Bound high = reader.most;
+  for (const Bound* bound : {&rules.low, &rules.high})
+    if (bound->kind != Bound::Kind::none && (reader.bounds & Bound::bit(bound->kind)) == 0)
+      declaration_error::range_on_values_it_cannot_bound();
+  if (rules.low.kind != Bound::Kind::none &&
+      (low.kind == Bound::Kind::none || compare_bounds(rules.low, low) > 0))
+    low = rules.low;
+  if (rules.high.kind != Bound::Kind::none &&
+      (high.kind == Bound::Kind::none || compare_bounds(rules.high, high) < 0))
+    high = rules.high;
+  if (low.kind != Bound::Kind::none && high.kind != Bound::Kind::none &&
+      compare_bounds(low, high) > 0)
+    declaration_error::range_that_is_empty();
+  if (rules.check.present && rules.check.of != &reader)
+    declaration_error::check_on_values_of_another_type();
+}
+
 consteval void validate_args(const Command& command) {
   const auto args = command.args();
   bool optional_seen = false;
@@ -93,11 +108,12 @@ consteval void validate_args(const Command& command) {
       if (a.short_name() != '\0' && a.short_name() == b.short_name())
         declaration_error::duplicate_short_option();
     }
-    if (!a.conflict().empty() && !declares(command, a.conflict()))
-      declaration_error::conflict_names_no_argument();
+    validate_relations(command, a);
+    validate_rules(a);
     if (a.is_flag() && (a.has_default() || !a.choices().empty()))
       declaration_error::flag_with_default_or_choices();
-    if (!a.choices().empty() && a.kind() != ValueKind::text)
+    if (a.is_flag() && !a.env().empty()) declaration_error::flag_with_environment_variable();
+    if (!a.choices().empty() && !a.reader().names)
       declaration_error::choices_on_an_argument_that_is_not_text();
     if (a.is_trailing() && !a.is_positional())
       declaration_error::trailing_argument_is_not_positional();

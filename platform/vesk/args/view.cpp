@@ -72,18 +72,7 @@ std::string Spelling::text() const {
   return out;
 }
 
-std::string expected(const Arg& arg) {
-  const auto choices = arg.choices();
-  if (!choices.empty()) {
-    std::string out;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-      if (i != 0) out += i + 1 == choices.size() ? " or " : ", ";
-      out += choices[i];
-    }
-    return out;
-  }
-  return "a whole number from " + std::to_string(arg.min()) + " to " + std::to_string(arg.max());
-}
+std::string expected(const Arg& arg) { return arg.reader().expected(arg.rules()); }
 
 std::string Usage::text() const {
   std::string out;
@@ -118,8 +107,10 @@ std::vector<const Arg*> conflicts(const Command& command, const Arg& arg) {
   std::vector<const Arg*> out;
   for (const Arg& other : arguments(command)) {
     if (other.id() == arg.id()) continue;
-    const bool refused = (!arg.conflict().empty() && other.id() == arg.conflict()) ||
-                         (!other.conflict().empty() && other.conflict() == arg.id());
+    const auto names = [](const Arg& a, std::string_view id) {
+      return std::ranges::find(a.conflicts(), id) != a.conflicts().end();
+    };
+    const bool refused = names(arg, other.id()) || names(other, arg.id());
     if (refused) out.push_back(&other);
   }
   return out;

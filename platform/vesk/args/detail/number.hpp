@@ -1,5 +1,6 @@
 #pragma once
-// Unsigned decimal numbers as arguments spell them.
+// Whole decimal numbers as arguments spell them: digits only, a leading `-` for the signed
+// types, no blanks, no `+`, no other base.
 
 #include <cstdint>
 #include <limits>
@@ -20,6 +21,21 @@ constexpr std::optional<std::uint64_t> read_unsigned(
     value = value * 10 + digit;
   }
   return value;
+}
+
+/// Reads a signed decimal number: an optional `-`, then digits; from `min` to `max`.
+constexpr std::optional<std::int64_t> read_signed(std::string_view text, std::int64_t min,
+                                                  std::int64_t max) noexcept {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  // The magnitude allowed on this side of zero, which for the minimum exceeds the maximum.
+  const std::uint64_t limit = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(min)
+                                       : static_cast<std::uint64_t>(max);
+  if (negative && min >= 0) return std::nullopt;
+  const std::optional<std::uint64_t> magnitude = read_unsigned(text, limit);
+  if (!magnitude) return std::nullopt;
+  return negative ? static_cast<std::int64_t>(std::uint64_t{0} - *magnitude)
+                  : static_cast<std::int64_t>(*magnitude);
 }
 
 }  // namespace vesk::args::detail
