@@ -115,7 +115,7 @@ def render(ranges, version):
         "// Cs, Zl, Zp, Mn, Me, and Zs but for U+0020. Sorted, disjoint, inclusive ranges.",
         "#pragma once",
         "",
-        "namespace vesk::text::detail {",
+        "namespace vesk::text::inline VESK_ABI::detail {",
         "",
         "struct CodeRange {",
         "  char32_t first;",

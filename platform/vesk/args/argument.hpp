@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/declaration_error.hpp>
 #include <vesk/args/detail/reader.hpp>
 #include <vesk/args/value.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// What an occurrence does. It follows from the kind and the multiplicity, so a declaration
 /// cannot contradict itself: a flag sets true, a list appends, anything else stores its value.
@@ -277,4 +278,4 @@ class Arg {
   bool trailing_ = false;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

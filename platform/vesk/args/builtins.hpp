@@ -5,10 +5,11 @@
 
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// The option every command answers on its own.
 inline constexpr Arg help_option =
@@ -41,4 +42,4 @@ inline bool offers_help_command(const Command& command) noexcept {
   return !command.subcommands().empty() && command.find_subcommand(help_command.name()) == nullptr;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -6,10 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
 #include <vesk/args/group.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 class Command;
 
@@ -208,4 +209,4 @@ class Command {
   bool arg_required_else_help_ = false;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

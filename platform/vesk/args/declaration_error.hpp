@@ -4,7 +4,9 @@
 // refuses it naming the function it called, with the declaration's own words (the argument's
 // id among them) in the calls that led there.
 
-namespace vesk::args::declaration_error {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI::declaration_error {
 
 // Found as an argument is declared.
 inline void default_value_does_not_read() {}
@@ -34,4 +36,4 @@ inline void record_member_bound_twice() {}
 inline void record_with_two_subcommand_members() {}
 inline void subcommand_index_misses_a_name() {}
 
-}  // namespace vesk::args::declaration_error
+}  // namespace vesk::args::inline VESK_ABI::declaration_error

@@ -3,9 +3,10 @@
 
 #include <string>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// The name of `arg`'s value in placeholders: the declared value name, else the allowed values
 /// joined by `|`, else the id in upper case (`reply_to` gives `REPLY_TO`).
@@ -32,4 +33,4 @@ Spelling spelling(const Arg& arg);
 /// json`) when it has some, else the range of a number kind (`a whole number from 0 to 9`).
 std::string expected(const Arg& arg);
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::optional<std::string_view> Environment::find(std::string_view name) const n
   return std::nullopt;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

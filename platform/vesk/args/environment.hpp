@@ -7,7 +7,9 @@
 #include <span>
 #include <string_view>
 
-namespace vesk::args {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI {
 
 /// A view of environment variables, borrowed: what it views must outlive it.
 class Environment {
@@ -41,4 +43,4 @@ class Environment {
   From from_ = From::none;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

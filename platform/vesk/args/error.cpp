@@ -9,7 +9,7 @@
 #include <vesk/text/escape.hpp>
 #include <vesk/text/shown.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 std::string_view to_string(ErrorKind kind) noexcept {
   switch (kind) {
@@ -297,4 +297,4 @@ std::string Error::debug_string() const {
   return out;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

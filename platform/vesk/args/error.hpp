@@ -10,11 +10,12 @@
 #include <system_error>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/style.hpp>
 #include <vesk/args/terminal.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// Every way a parse can end without matches. Help and version requests are kinds of their
 /// own: they are not the user's mistake, and their message is the text to show.
@@ -159,4 +160,4 @@ class Error {
   std::optional<Context> context_;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

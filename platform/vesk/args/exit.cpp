@@ -6,7 +6,7 @@
 
 #include <vesk/text/shown.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 int exit_status(const Error& error, std::string_view program, const ExitPolicy& policy) {
   const std::error_code failed = error.print(policy.out, policy.err, policy.color);
@@ -40,4 +40,4 @@ Matches parse_or_exit(const Command& root, int argc, const char* const* argv,
   return parse_or_exit(root, words, env, policy);
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/environment.hpp>
 #include <vesk/args/error.hpp>
@@ -23,7 +24,7 @@
 #include <vesk/args/record.hpp>
 #include <vesk/args/terminal.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// How a process that is not to go on ends.
 struct ExitPolicy {
@@ -71,4 +72,4 @@ typename detail::schema_t<Root>::record_type parse_record_or_exit(int argc, cons
   return parse_record_or_exit<Root>(words, env, policy);
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

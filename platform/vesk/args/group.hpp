@@ -4,7 +4,9 @@
 #include <span>
 #include <string_view>
 
-namespace vesk::args {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI {
 
 /// A group of argument ids. With `multiple` off at most one member may be given; with
 /// `required` on at least one must be. With the defaults (several allowed, not required) the
@@ -41,4 +43,4 @@ class Group {
   bool required_ = false;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -8,7 +8,7 @@
 #include <vesk/args/view.hpp>
 #include <vesk/text/shown.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::string render_help(const Command& command, std::string_view path, const Sty
   return out;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/style.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// `Usage: PATH [OPTIONS] <ARG> [ARG] [COMMAND]`, without a line break. `path` is how the
 /// command is invoked ("vesk live start"), shown by `text::shown_bare`.
@@ -17,4 +18,4 @@ std::string render_usage(const Command& command, std::string_view path, const St
 /// Ends with a line break.
 std::string render_help(const Command& command, std::string_view path, const Style& style = {});
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

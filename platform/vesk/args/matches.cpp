@@ -1,6 +1,6 @@
 #include <vesk/args/matches.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 std::optional<SubcommandMatches> Matches::remove_subcommand() {
   const Command* chosen = subcommand();
@@ -32,4 +32,4 @@ const RawValue* Matches::take(std::size_t arg) noexcept {
   return nullptr;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/detail/small_vector.hpp>
 #include <vesk/args/value.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 namespace detail {
 class Matcher;
@@ -202,4 +203,4 @@ struct SubcommandMatches {
   Matches matches;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -10,7 +10,7 @@
 #include <vesk/args/display.hpp>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 std::string_view program_name(std::string_view argv0, std::string_view fallback) noexcept {
   std::size_t start = argv0.size();
@@ -459,4 +459,4 @@ Result<Matches> parse(const Command& root, std::span<const std::string_view> arg
   return matcher.run(root);
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -4,12 +4,13 @@
 #include <span>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/environment.hpp>
 #include <vesk/args/matches.hpp>
 #include <vesk/args/result.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// Matches `argv` against `root`. Element 0 is the program name and is never matched; its
 /// file-name part names the program in usage and help. Never prints and never exits: help,
@@ -27,4 +28,4 @@ Result<Matches> parse(const Command& root, std::span<const std::string_view> arg
 /// The program name as usage lines show it: the file-name part of `argv0`, else `fallback`.
 std::string_view program_name(std::string_view argv0, std::string_view fallback) noexcept;
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <iterator>
 
-namespace vesk::args::detail {
+namespace vesk::args::inline VESK_ABI::detail {
 
 namespace {
 
@@ -128,4 +128,4 @@ template std::string expected_as<bool>(const Rules&);
 template std::string expected_as<std::uint64_t>(const Rules&);
 template std::string expected_as<std::uint32_t>(const Rules&);
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

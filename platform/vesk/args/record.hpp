@@ -36,6 +36,7 @@
 #include <variant>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/environment.hpp>
@@ -47,7 +48,7 @@
 #include <vesk/args/result.hpp>
 #include <vesk/args/value.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 // ---------------------------------------------------------------------------------------------
 // Field types: what a member of each type is as an argument, and how it is read back.
@@ -738,4 +739,4 @@ Result<typename detail::schema_t<Root>::record_type> parse_record(
   return record;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

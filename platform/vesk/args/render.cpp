@@ -5,7 +5,7 @@
 
 #include <vesk/text/escape.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 void render_to(std::string& out, std::string_view text) {
   text::append_quoted(out, text);
@@ -49,4 +49,4 @@ void render_to(std::string& out, float value) {
   render_real(out, value);
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

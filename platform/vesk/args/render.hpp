@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/detail/reader.hpp>
 #include <vesk/args/value.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// Text in double quotes, with every character a reader could miss spelled out.
 void render_to(std::string& out, std::string_view text);
@@ -83,4 +84,4 @@ void render_to(std::string& out, const std::vector<T>& values) {
   out += ']';
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

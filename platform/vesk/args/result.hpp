@@ -5,9 +5,10 @@
 #include <utility>
 #include <variant>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/error.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// Either a `T` or an `Error`, like the expected types of newer standards.
 template <class T>
@@ -40,4 +41,4 @@ class [[nodiscard]] Result {
   std::variant<T, Error> state_;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 
-namespace vesk::args {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI {
 
 /// The layout of help and error texts. The defaults give the plain form that scripts and
 /// files see; a front end that writes to a terminal passes its width and whether to style.
@@ -12,4 +14,4 @@ struct Style {
   bool color = false;       ///< bold, underlined and coloured words, by ANSI escapes
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -6,7 +6,7 @@
 
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::args::detail {
+namespace vesk::args::inline VESK_ABI::detail {
 
 namespace {
 
@@ -74,4 +74,4 @@ void Nearest::offer(std::string_view candidate) {
   }
 }
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

@@ -10,7 +10,7 @@
 
 #include <vesk/args/detail/number.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 namespace {
 
@@ -68,4 +68,4 @@ Style terminal_style(std::FILE* stream, ColorChoice choice) noexcept {
   return style;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -7,9 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/style.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// Colour as the policy decides (`automatic`), or as the user asked (`--color always|never`).
 enum class ColorChoice : std::uint8_t { automatic, always, never };
@@ -30,4 +31,4 @@ bool use_color(std::FILE* stream, ColorChoice choice = ColorChoice::automatic) n
 /// `Style{}`, so that files and scripts see the same layout everywhere.
 Style terminal_style(std::FILE* stream, ColorChoice choice = ColorChoice::automatic) noexcept;
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

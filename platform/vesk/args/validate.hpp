@@ -15,12 +15,13 @@
 #include <string_view>
 #include <utility>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/builtins.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/declaration_error.hpp>
 #include <vesk/args/record.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 namespace detail {
 
@@ -224,4 +225,4 @@ consteval void ValidateTable<Table<Set, Records...>>::run() {
 
 }  // namespace detail
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

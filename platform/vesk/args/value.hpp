@@ -32,12 +32,13 @@
 #include <type_traits>
 #include <utility>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/detail/decimal.hpp>
 #include <vesk/args/detail/duration.hpp>
 #include <vesk/args/detail/number.hpp>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// What an argument's values are, for help, completions and the kinds of `Arg::kind`: `text`
 /// (valid UTF-8), a `path` (its bytes unchanged), the numbers `u64`, `u32`, `integer` (any
@@ -265,4 +266,4 @@ concept Value = std::same_as<T, bool> || requires(std::string_view text) {
   { ValueType<T>::parse(text) } -> std::same_as<Parsed<T>>;
 };
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

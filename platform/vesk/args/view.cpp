@@ -4,7 +4,7 @@
 
 #include <vesk/args/display.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 namespace {
 
@@ -72,7 +72,9 @@ std::string Spelling::text() const {
   return out;
 }
 
-std::string expected(const Arg& arg) { return arg.reader().expected(arg.rules()); }
+std::string expected(const Arg& arg) {
+  return arg.reader().expected(arg.rules());
+}
 
 std::string Usage::text() const {
   std::string out;
@@ -116,4 +118,4 @@ std::vector<const Arg*> conflicts(const Command& command, const Arg& arg) {
   return out;
 }
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

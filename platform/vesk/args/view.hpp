@@ -15,11 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
 #include <vesk/args/builtins.hpp>
 #include <vesk/args/command.hpp>
 
-namespace vesk::args {
+namespace vesk::args::inline VESK_ABI {
 
 /// The arguments a command answers to, in the order help lists them: the declared ones, then
 /// `-h/--help`, then `-V/--version` where a version is declared. A view: nothing is copied.
@@ -181,4 +182,4 @@ Usage usage(const Command& command);
 /// declares the conflict, in declaration order.
 std::vector<const Arg*> conflicts(const Command& command, const Arg& arg);
 
-}  // namespace vesk::args
+}  // namespace vesk::args::inline VESK_ABI

@@ -4,7 +4,7 @@
 
 #include <vesk/checks/detail/capture.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -114,4 +114,4 @@ StandardCapture::~StandardCapture() {
 
 }  // namespace detail
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

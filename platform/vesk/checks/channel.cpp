@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::optional<ChildEvent> EventDecoder::next() {
   return event;
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

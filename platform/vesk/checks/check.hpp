@@ -16,10 +16,11 @@
 #include <string_view>
 #include <utility>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/location.hpp>
 #include <vesk/checks/registry.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 /// A check's name, and where that name stands in its source file, taken from the literal
 /// itself: write the name as a string literal where the check is declared, and listings point
@@ -112,4 +113,4 @@ inline constexpr auto entries_of =
 template <const auto& Table>
 inline constexpr auto registry_of = detail::pointers_to(entries_of<Table>);
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

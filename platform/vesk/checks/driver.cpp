@@ -9,7 +9,7 @@
 
 #include <vesk/text/shown.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool touch(const std::string& path) {
   return true;
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -25,7 +25,7 @@
 #include <vesk/checks/failure.hpp>
 #include <vesk/text/escape.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -226,4 +226,4 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
   return report;
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 struct ExecuteSettings {
   bool nocapture = false;    ///< output goes to `out`, the failure record to `err`
@@ -28,4 +29,4 @@ struct ExecuteSettings {
 /// in a line. Never throws.
 CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept;
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

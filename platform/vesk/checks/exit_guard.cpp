@@ -12,7 +12,7 @@
 #include <vesk/checks/detail/descriptors.hpp>
 #include <vesk/checks/runner.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -93,4 +93,4 @@ RunningCheck::~RunningCheck() {
   t_check = previous_;
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

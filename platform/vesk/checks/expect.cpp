@@ -1,6 +1,6 @@
 #include <vesk/checks/expect.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 std::string truth_message(std::string_view text) {
   std::string message = "assertion failed";
@@ -29,4 +29,4 @@ void conclude(bool fatal, std::string message, SourceLocation where) {
   add_failure(std::move(message), where);
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

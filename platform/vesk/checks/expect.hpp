@@ -13,11 +13,12 @@
 #include <type_traits>
 #include <utility>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/checks/location.hpp>
 #include <vesk/checks/print.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 /// A text added to an assertion's failure message, after its first line. It is read during
 /// the call only, so a temporary serves.
@@ -150,4 +151,4 @@ inline constexpr detail::Comparison<detail::LessEqual, true> require_le{};
 inline constexpr detail::Comparison<detail::Greater, true> require_gt{};
 inline constexpr detail::Comparison<detail::GreaterEqual, true> require_ge{};
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -4,7 +4,7 @@
 
 #include <vesk/checks/detail/recorded.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 thread_local detail::RecordedFailures* t_recorded = nullptr;
@@ -23,4 +23,4 @@ void add_failure(std::string message, SourceLocation where) {
   t_recorded->failures().emplace_back(std::move(message), where);
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -5,9 +5,10 @@
 #include <string>
 #include <utility>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/location.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 /// The abort of a check. The runner catches it (and any other exception) and reports the
 /// message with its location; the other checks go on.
@@ -36,4 +37,4 @@ class Failure {
 /// report them, so there this aborts as `fail` does.
 void add_failure(std::string message, SourceLocation where = SourceLocation::current());
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

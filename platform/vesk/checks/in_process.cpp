@@ -6,7 +6,7 @@
 #include <vesk/checks/detail/capture.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 void run_in_process(std::span<const Selected> checks, std::span<const std::size_t> positions,
                     const SchedulerSettings& settings, Tally& tally, const Writer& out,
@@ -28,4 +28,4 @@ void run_in_process(std::span<const Selected> checks, std::span<const std::size_
   run_checks(checks, settings, events);
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

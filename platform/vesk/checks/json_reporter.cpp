@@ -10,7 +10,7 @@
 #include <vesk/checks/detail/report_parts.hpp>
 #include <vesk/checks/detail/reporters.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::unique_ptr<FileReporter> make_json_file_reporter(const ReportStyle& style, 
   return std::make_unique<JsonFileReporter>(style, std::move(path));
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -15,7 +15,7 @@
 #include <vesk/checks/detail/reporters.hpp>
 #include <vesk/checks/detail/xml.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -230,4 +230,4 @@ std::unique_ptr<FileReporter> make_junit_file_reporter(const ReportStyle& style,
   return std::make_unique<JunitFileReporter>(style, std::move(path));
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

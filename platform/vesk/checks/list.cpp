@@ -5,7 +5,7 @@
 
 #include <vesk/checks/detail/json.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -68,4 +68,4 @@ void detail::write_list(const Selection& selection, Format format, Writer& out) 
   out.flush();
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -4,9 +4,11 @@
 #include <version>
 #if __has_include(<source_location>)
 #include <source_location>
+
+#include <vesk/abi.hpp>
 #endif
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 /// File, line and column of a call site. `current()` as a default argument yields the caller's
 /// position, as `std::source_location::current()` does (whose own support some standard
@@ -31,4 +33,4 @@ struct SourceLocation {
 #endif
 };
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -10,7 +10,7 @@
 #include <vesk/checks/detail/reporters.hpp>
 #include <vesk/text/shown.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::unique_ptr<FileReporter> make_log_reporter(std::string path) {
   return std::make_unique<LogReporter>(std::move(path));
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

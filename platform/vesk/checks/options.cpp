@@ -3,7 +3,7 @@
 #include <vesk/args/record.hpp>
 #include <vesk/args/validate.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -104,4 +104,4 @@ const args::Command& options_command() noexcept {
   return kCommand;
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

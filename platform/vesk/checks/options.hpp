@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/result.hpp>
 #include <vesk/args/terminal.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 // `--color`: the choice every front end's terminal policy takes.
 using args::ColorChoice;
@@ -93,4 +94,4 @@ args::Result<Options> parse_options(std::span<const std::string_view> argv);
 /// The declaration behind `parse_options` and the help text.
 const args::Command& options_command() noexcept;
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

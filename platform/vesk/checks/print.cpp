@@ -7,7 +7,7 @@
 
 #include <vesk/text/escape.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -93,4 +93,4 @@ void print_streamed(std::string& out, void (*write)(std::ostream&, const void*),
   write(stream, value);
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -15,7 +15,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace vesk::checks {
+#include <vesk/abi.hpp>
+
+namespace vesk::checks::inline VESK_ABI {
 
 /// How a type prints, where its `operator<<` does not say it (or it has none):
 ///
@@ -227,4 +229,4 @@ void print_to(std::string& out, const T& value) {
   }
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -5,7 +5,7 @@
 
 #include <sys/wait.h>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::string process_phrase(const ProcessEnd& end) {
   return "exited with status " + std::to_string(end.code);
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <utility>
 
-namespace vesk::checks {
+#include <vesk/abi.hpp>
+
+namespace vesk::checks::inline VESK_ABI {
 
 /// What kind of check an entry is; shown in the machine-readable listing.
 enum class CheckKind : std::uint8_t { unit, integration, doc_example, unknown };
@@ -67,4 +69,4 @@ struct CheckEntry {
   RunResult (*run)() = nullptr;
 };
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

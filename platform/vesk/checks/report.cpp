@@ -5,7 +5,7 @@
 #include <vesk/checks/detail/report_parts.hpp>
 #include <vesk/checks/detail/reporters.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 std::string shown_text(const CheckReport& report, const std::string& output) {
   std::string text = output;
@@ -76,4 +76,4 @@ std::unique_ptr<FileReporter> make_file_reporter(const ReportStyle& style, std::
   return make_json_file_reporter(style, std::move(path));
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

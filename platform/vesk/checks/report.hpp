@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/registry.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 enum class Format : std::uint8_t { pretty, terse, json, junit };
 
@@ -123,4 +124,4 @@ struct ReportStyle {
   std::optional<TimeLimits> time_limits;
 };
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

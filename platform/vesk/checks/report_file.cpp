@@ -10,7 +10,7 @@
 
 #include <vesk/checks/detail/descriptors.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 void ReportFile::replace(std::string_view contents) noexcept {
   if (error_ != 0) return;
@@ -41,4 +41,4 @@ std::optional<std::string> ReportFile::error() const {
          std::error_code(error_, std::generic_category()).message();
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

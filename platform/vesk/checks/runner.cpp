@@ -32,7 +32,7 @@
 #include <vesk/checks/shuffle.hpp>
 #include <vesk/text/shown.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -285,4 +285,4 @@ int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv)
   return run(registry, args, RunnerIo{});
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

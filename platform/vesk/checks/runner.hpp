@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 /// The exit status of a run with a failed check, a bad option or a report that could not be
 /// written.
@@ -36,4 +37,4 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
 /// SIGPIPE ignored so that a closed pipe is a write error rather than a silent death.
 int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv);
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

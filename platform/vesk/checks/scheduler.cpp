@@ -14,7 +14,7 @@
 #include <vesk/checks/detail/placement.hpp>
 #include <vesk/checks/detail/thread.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -245,4 +245,4 @@ void run_checks(std::span<const Selected> checks, const SchedulerSettings& setti
   scheduler.run();
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

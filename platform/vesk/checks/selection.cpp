@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -64,4 +64,4 @@ void keep_shard(Selection& selection, Shard shard) {
   selection.checks = std::move(kept);
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

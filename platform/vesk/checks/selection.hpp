@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/options.hpp>
 #include <vesk/checks/registry.hpp>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 struct Selected {
   const CheckEntry* entry = nullptr;
@@ -39,4 +40,4 @@ Selection select_checks(std::span<const CheckEntry* const> registry, const Optio
 /// run and machine to machine. The rest count as filtered out.
 void keep_shard(Selection& selection, Shard shard);
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

@@ -4,7 +4,7 @@
 #include <random>
 #include <utility>
 
-namespace vesk::checks {
+namespace vesk::checks::inline VESK_ABI {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::uint64_t fresh_seed() noexcept {
   return seed;
 }
 
-}  // namespace vesk::checks
+}  // namespace vesk::checks::inline VESK_ABI

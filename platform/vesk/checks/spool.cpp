@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string Spool::read(std::uint64_t from, std::uint64_t to) const {
   return bytes;
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -20,7 +20,7 @@
 #include <vesk/checks/detail/process_end.hpp>
 #include <vesk/checks/detail/test_process.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -521,4 +521,4 @@ void supervise(std::span<const Selected> checks, std::span<const std::size_t> po
   Supervisor(checks, settings, tally, out, err, *shared.get(), signals).run(positions);
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

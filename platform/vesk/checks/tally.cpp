@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 Tally::Tally(Reporter& reporter, std::span<const Selected> checks, std::size_t filtered_out,
              TallyRules rules)
@@ -79,4 +79,4 @@ const RunTotals& Tally::close(double seconds) {
   return totals_;
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

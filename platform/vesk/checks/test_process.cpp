@@ -18,7 +18,7 @@
 #include <vesk/checks/detail/descriptors.hpp>
 #include <vesk/checks/runner.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -230,4 +230,4 @@ std::optional<int> TestProcess::reap(bool block) {
   }
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

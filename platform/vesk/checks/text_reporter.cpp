@@ -10,7 +10,7 @@
 #include <vesk/checks/detail/report_parts.hpp>
 #include <vesk/checks/detail/reporters.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -220,4 +220,4 @@ std::unique_ptr<Reporter> make_text_reporter(const ReportStyle& style, Writer& o
   return std::make_unique<TextReporter>(style, out);
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -6,7 +6,7 @@
 #include <vesk/gen/completions.hpp>
 #include <vesk/gen/detail/tables.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 namespace {
 
@@ -262,4 +262,4 @@ std::string bash_completion(const Tree& tree) {
       kFunctions);
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

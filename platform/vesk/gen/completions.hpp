@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include <vesk/abi.hpp>
 #include <vesk/gen/tree.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 /// The bash completion script: registers `_PROGRAM` for the program with `complete -F`.
 std::string bash_completion(const Tree& tree);
@@ -20,4 +21,4 @@ std::string zsh_completion(const Tree& tree);
 /// The fish completion script, for `vendor_completions.d` or `source`.
 std::string fish_completion(const Tree& tree);
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -8,7 +8,7 @@
 
 #include <vesk/gen/completions.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 std::vector<InstalledFile> installed_files(const Tree& tree, const ManualInfo& info) {
   std::vector<InstalledFile> files;
@@ -43,4 +43,4 @@ std::error_code write_files(const std::filesystem::path& root, std::span<const I
   return {};
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

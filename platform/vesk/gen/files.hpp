@@ -9,10 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/gen/manual.hpp>
 #include <vesk/gen/tree.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 /// A file as it installs: its path below the data folder (`share/`), and its text.
 struct InstalledFile {
@@ -31,4 +32,4 @@ std::error_code write_file(const std::filesystem::path& file, std::string_view t
 std::error_code write_files(const std::filesystem::path& root, std::span<const InstalledFile> files,
                             std::filesystem::path* failed = nullptr);
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -15,7 +15,7 @@
 #include <vesk/gen/tree.hpp>
 #include <vesk/text/shown.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 namespace {
 
@@ -125,4 +125,4 @@ int generator_main(const args::Command& root, int argc, char** argv) {
   return generator_main(root, words);
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -19,9 +19,10 @@
 #include <span>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 /// Reads the generator's options from `argv` (element 0 is the generator itself) and writes
 /// what they ask for `root`. Help goes to standard output with status 0, refusals to standard
@@ -31,4 +32,4 @@ int generator_main(const args::Command& root, std::span<const std::string_view> 
 /// The same for the arguments of `main`.
 int generator_main(const args::Command& root, int argc, char** argv);
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/gen/tree.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 /// What the pages say beyond the tree.
 struct ManualInfo {
@@ -35,4 +36,4 @@ std::vector<Page> manual_pages(const Tree& tree, const ManualInfo& info);
 /// nor 2024-13-45, which manual page readers cannot show.
 bool is_date(std::string_view text);
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

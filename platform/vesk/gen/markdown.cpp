@@ -7,7 +7,7 @@
 #include <vesk/gen/detail/text.hpp>
 #include <vesk/gen/reference.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string markdown_reference(const Tree& tree, std::string_view regenerate) {
   return out;
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

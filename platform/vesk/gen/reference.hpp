@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/gen/tree.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 /// Every visible command in depth-first order: its description, usage line, subcommands (each
 /// a link to its section), arguments and options. `regenerate`, when not empty, is the command
@@ -14,4 +15,4 @@ namespace vesk::gen {
 /// empty, the preamble only says where the text comes from.
 std::string markdown_reference(const Tree& tree, std::string_view regenerate = {});
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

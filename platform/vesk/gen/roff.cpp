@@ -11,7 +11,7 @@
 #include <vesk/gen/manual.hpp>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 namespace {
 
@@ -192,4 +192,4 @@ bool is_date(std::string_view text) {
   return date.ok();
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

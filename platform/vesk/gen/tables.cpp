@@ -3,7 +3,7 @@
 #include <vesk/args/view.hpp>
 #include <vesk/gen/detail/text.hpp>
 
-namespace vesk::gen::detail {
+namespace vesk::gen::inline VESK_ABI::detail {
 
 namespace {
 
@@ -218,4 +218,4 @@ std::string one_line(std::string_view text) {
   return out;
 }
 
-}  // namespace vesk::gen::detail
+}  // namespace vesk::gen::inline VESK_ABI::detail

@@ -3,7 +3,7 @@
 #include <vesk/args/display.hpp>
 #include <vesk/args/view.hpp>
 
-namespace vesk::gen::detail {
+namespace vesk::gen::inline VESK_ABI::detail {
 
 std::string summary(std::string_view text) {
   // A full stop inside brackets ends no sentence of the text itself.
@@ -53,4 +53,4 @@ std::string explain(const args::Command& command, const args::Arg& arg) {
   return out;
 }
 
-}  // namespace vesk::gen::detail
+}  // namespace vesk::gen::inline VESK_ABI::detail

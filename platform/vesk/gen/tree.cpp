@@ -1,6 +1,6 @@
 #include <vesk/gen/tree.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 namespace {
 
@@ -51,4 +51,4 @@ Tree walk(const args::Command& root, std::string_view program) {
   return tree;
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/view.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 struct Node {
   args::Command command;
@@ -44,4 +45,4 @@ struct Tree {
 /// Walks the tree under `root`, which is invoked (and installed) as `program`.
 Tree walk(const args::Command& root, std::string_view program);
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -6,7 +6,7 @@
 #include <vesk/gen/completions.hpp>
 #include <vesk/gen/detail/tables.hpp>
 
-namespace vesk::gen {
+namespace vesk::gen::inline VESK_ABI {
 
 namespace {
 
@@ -216,4 +216,4 @@ std::string zsh_completion(const Tree& tree) {
       kFunctions);
 }
 
-}  // namespace vesk::gen
+}  // namespace vesk::gen::inline VESK_ABI

@@ -10,7 +10,7 @@
 #include <vesk/text/detail/printable_table.inc>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::text {
+namespace vesk::text::inline VESK_ABI {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::string quoted(std::string_view bytes) {
   return out;
 }
 
-}  // namespace vesk::text
+}  // namespace vesk::text::inline VESK_ABI

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::text {
+#include <vesk/abi.hpp>
+
+namespace vesk::text::inline VESK_ABI {
 
 /// False for code points of the general categories Cc, Cf, Co, Cn, Cs, Zl, Zp, Mn, Me and Zs
 /// (but for U+0020): they render as `\u{..}`. True for every other code point.
@@ -19,4 +21,4 @@ void append_quoted(std::string& out, std::string_view bytes);
 /// The quoted form of `bytes` (see `append_quoted`).
 std::string quoted(std::string_view bytes);
 
-}  // namespace vesk::text
+}  // namespace vesk::text::inline VESK_ABI

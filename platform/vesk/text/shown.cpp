@@ -3,7 +3,7 @@
 #include <vesk/text/escape.hpp>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::text {
+namespace vesk::text::inline VESK_ABI {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string shown_bare(std::string_view bytes) {
   return std::string(bytes);
 }
 
-}  // namespace vesk::text
+}  // namespace vesk::text::inline VESK_ABI

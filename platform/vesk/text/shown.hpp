@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::text {
+#include <vesk/abi.hpp>
+
+namespace vesk::text::inline VESK_ABI {
 
 /// True when `bytes` holds what a diagnostic must never show as it is: a control character
 /// (U+0000..U+001F, U+007F, U+0080..U+009F), a bidirectional control (U+061C, U+200E, U+200F,
@@ -24,4 +26,4 @@ std::string shown_word(std::string_view bytes);
 /// read as an escaped one).
 std::string shown_bare(std::string_view bytes);
 
-}  // namespace vesk::text
+}  // namespace vesk::text::inline VESK_ABI

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace vesk::text {
+namespace vesk::text::inline VESK_ABI {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::string lossy(std::string_view bytes) {
   return out;
 }
 
-}  // namespace vesk::text
+}  // namespace vesk::text::inline VESK_ABI

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::text {
+#include <vesk/abi.hpp>
+
+namespace vesk::text::inline VESK_ABI {
 
 /// One step of decoding: a code point and how many bytes it took, or `valid == false` when the
 /// byte at the start begins no well-formed sequence (then `length` is 1).
@@ -26,4 +28,4 @@ bool is_valid_utf8(std::string_view bytes) noexcept;
 /// messages quoting user input stay valid UTF-8.
 std::string lossy(std::string_view bytes);
 
-}  // namespace vesk::text
+}  // namespace vesk::text::inline VESK_ABI

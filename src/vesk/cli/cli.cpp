@@ -4,7 +4,7 @@
 #include <vesk/args/validate.hpp>
 #include <vesk/cli/grammar/root.hpp>
 
-namespace vesk::cli {
+namespace vesk::cli::inline VESK_ABI {
 
 static_assert(args::validate<grammar::root>());
 
@@ -51,4 +51,4 @@ args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {
   return grammar::live::table.from_matches(matches);
 }
 
-}  // namespace vesk::cli
+}  // namespace vesk::cli::inline VESK_ABI

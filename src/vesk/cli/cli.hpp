@@ -6,12 +6,13 @@
 #include <span>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/matches.hpp>
 #include <vesk/args/result.hpp>
 #include <vesk/cli/records.hpp>
 
-namespace vesk::cli {
+namespace vesk::cli::inline VESK_ABI {
 
 struct Cli {
   /// The matched top-level command; absent when no known command was matched.
@@ -29,4 +30,4 @@ struct Cli {
   static args::Result<Cli> from_matches(args::Matches& matches);
 };
 
-}  // namespace vesk::cli
+}  // namespace vesk::cli::inline VESK_ABI

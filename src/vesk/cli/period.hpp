@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace vesk::cli {
+#include <vesk/abi.hpp>
+
+namespace vesk::cli::inline VESK_ABI {
 
 /// Seconds between an agent's cadence wakes when no period is given.
 inline constexpr std::uint64_t default_live_period = 480;
@@ -15,4 +17,4 @@ constexpr std::uint64_t effective_period(std::optional<std::uint64_t> period) no
   return period.value_or(default_live_period);
 }
 
-}  // namespace vesk::cli
+}  // namespace vesk::cli::inline VESK_ABI

@@ -10,11 +10,12 @@
 #include <variant>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/matches.hpp>
 #include <vesk/args/result.hpp>
 
-namespace vesk::cli {
+namespace vesk::cli::inline VESK_ABI {
 
 /// The records of the `live` subcommands, one field per argument. `LiveCommands` names them
 /// (`LiveCommands::Start`); they stand outside it so that they are complete types where its
@@ -267,4 +268,4 @@ struct Commands {
   static args::Result<Commands> from_matches(args::Matches& matches);
 };
 
-}  // namespace vesk::cli
+}  // namespace vesk::cli::inline VESK_ABI

@@ -2,7 +2,7 @@
 
 #include <vesk/cli/grammar/top_level.hpp>
 
-namespace vesk::cli {
+namespace vesk::cli::inline VESK_ABI {
 
 void render_to(std::string& out, const Commands& command) {
   grammar::top_level::table.render(out, command);
@@ -12,4 +12,4 @@ void render_to(std::string& out, const LiveCommands& command) {
   grammar::live::table.render(out, command);
 }
 
-}  // namespace vesk::cli
+}  // namespace vesk::cli::inline VESK_ABI

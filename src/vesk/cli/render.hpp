@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/render.hpp>
 #include <vesk/cli/records.hpp>
 
-namespace vesk::cli {
+namespace vesk::cli::inline VESK_ABI {
 
 void render_to(std::string& out, const Commands& command);
 void render_to(std::string& out, const LiveCommands& command);
@@ -21,4 +22,4 @@ std::string render(const T& value) {
   return out;
 }
 
-}  // namespace vesk::cli
+}  // namespace vesk::cli::inline VESK_ABI

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <type_traits>
 
-namespace vesk::args::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI::detail {
 
 /// An unsigned integer of up to 4096 bits, enough for any decimal number a `double` can tell
 /// apart (see `read_real`).
@@ -268,4 +270,4 @@ constexpr std::optional<F> read_real(std::string_view text) noexcept {
   return round_binary<F>(quotient, -shift, !remainder.is_zero(), d.negative);
 }
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

@@ -9,9 +9,10 @@
 #include <ratio>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/detail/number.hpp>
 
-namespace vesk::args::detail {
+namespace vesk::args::inline VESK_ABI::detail {
 
 struct TimeUnit {
   std::string_view suffix;
@@ -70,4 +71,4 @@ constexpr std::optional<std::uint64_t> read_duration(std::string_view text, std:
   return total;
 }
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

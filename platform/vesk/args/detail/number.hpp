@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
-namespace vesk::args::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI::detail {
 
 /// Reads an unsigned decimal number: digits only, no sign, no blanks, at most `max`.
 constexpr std::optional<std::uint64_t> read_unsigned(
@@ -38,4 +40,4 @@ constexpr std::optional<std::int64_t> read_signed(std::string_view text, std::in
                   : static_cast<std::int64_t>(*magnitude);
 }
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/style.hpp>
 
-namespace vesk::args::detail {
+namespace vesk::args::inline VESK_ABI::detail {
 
 /// What a piece of text is, which decides how it looks.
 enum class Paint : unsigned char {
@@ -47,4 +48,4 @@ inline void paint(std::string& out, std::string_view text, Paint paint, const St
   out += "\x1b[0m";
 }
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

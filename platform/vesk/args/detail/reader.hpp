@@ -15,9 +15,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/value.hpp>
 
-namespace vesk::args::detail {
+namespace vesk::args::inline VESK_ABI::detail {
 
 template <class T>
 inline constexpr bool is_duration = false;
@@ -404,4 +405,4 @@ requires requires {
 }
 struct ParameterOf<F> : ParameterOf<decltype(&F::operator())> {};
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

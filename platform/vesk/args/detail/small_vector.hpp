@@ -8,7 +8,9 @@
 #include <memory>
 #include <type_traits>
 
-namespace vesk::args::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI::detail {
 
 template <class T, std::size_t N>
 class SmallVector {
@@ -95,4 +97,4 @@ class SmallVector {
   alignas(T) std::byte inline_[N * sizeof(T)];
 };
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::args::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::args::inline VESK_ABI::detail {
 
 /// Edits that turn `a` into `b`: insertions, deletions, substitutions and swaps of two
 /// neighbouring characters (optimal string alignment), character by character: `sënd` is one
@@ -31,4 +33,4 @@ class Nearest {
   std::size_t distance_ = 0;
 };
 
-}  // namespace vesk::args::detail
+}  // namespace vesk::args::inline VESK_ABI::detail

@@ -6,9 +6,10 @@
 #include <ostream>
 #include <streambuf>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/capture.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Binds `output()` of the current thread to a stream over `buffer` for the scope's lifetime,
 /// and, when `standard` is given, what the thread writes to std::cout, std::cerr and std::clog
@@ -74,4 +75,4 @@ class StandardCapture {
   DispatchBuf clog_;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

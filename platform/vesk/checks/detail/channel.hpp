@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// How far the test process's standard output and error spools reached when an event was
 /// sent: what they hold before that was written before the event.
@@ -52,4 +53,4 @@ class EventDecoder {
   bool broken_ = false;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
-namespace vesk::checks::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Writes all of `text` to `fd`; false when a write fails.
 inline bool write_all(int fd, std::string_view text) noexcept {
@@ -22,4 +24,4 @@ inline bool write_all(int fd, std::string_view text) noexcept {
   return true;
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

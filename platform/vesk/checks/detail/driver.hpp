@@ -8,10 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/selection.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct DriverEnvironment {
   std::optional<Shard> shard;              ///< TEST_* (Bazel), else GTEST_* (GoogleTest)
@@ -30,4 +31,4 @@ std::variant<DriverEnvironment, std::string> read_driver_environment();
 /// Creates `path` if it does not exist (without touching what it holds); false when it cannot.
 bool touch(const std::string& path);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

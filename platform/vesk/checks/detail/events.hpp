@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/tally.hpp>
 #include <vesk/checks/detail/writer.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/selection.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Receives the scheduler's events, all from the scheduler's thread. `position` indexes the
 /// checks the scheduler was given.
@@ -57,4 +58,4 @@ class TallyEvents final : public RunEvents {
   std::span<const std::size_t> positions_;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

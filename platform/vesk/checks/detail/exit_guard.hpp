@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/registry.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// How a guard ended its process, for a supervising process to read once the process is gone
 /// (it lives in memory the two share).
@@ -48,4 +49,4 @@ class RunningCheck {
   const CheckEntry* previous_;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -7,10 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/runner.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct RunnerHooks {
   /// How long a check runs, with more than one thread, before its "has been running for over"
@@ -25,4 +26,4 @@ struct RunnerHooks {
 int run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
         const RunnerIo& io, const RunnerHooks& hooks);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

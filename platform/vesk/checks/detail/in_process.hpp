@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <span>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
 #include <vesk/checks/detail/writer.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Runs the checks of `checks` at `positions`, in this order (all of them when empty), telling
 /// `tally`, with
@@ -19,4 +20,4 @@ void run_in_process(std::span<const Selected> checks, std::span<const std::size_
                     const SchedulerSettings& settings, Tally& tally, const Writer& out,
                     std::FILE* err);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

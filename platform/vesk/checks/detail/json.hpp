@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Appends `bytes` as a JSON string literal. Bytes that are not UTF-8 become U+FFFD so the
 /// line stays valid JSON whatever a check printed.
@@ -64,4 +65,4 @@ inline void append_json_seconds(std::string& out, double seconds) {
   }
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -7,9 +7,11 @@
 
 #if defined(__linux__)
 #include <sched.h>
+
+#include <vesk/abi.hpp>
 #endif
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 #if defined(__linux__)
 
@@ -64,4 +66,4 @@ class Placement {
 
 #endif
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct ProcessEnd {
   enum class Kind : std::uint8_t {
@@ -40,4 +41,4 @@ std::string process_phrase(const ProcessEnd& end);
 /// "SIGSEGV (segmentation fault)"; "signal N" for a signal without a name here.
 std::string signal_text(int signal);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

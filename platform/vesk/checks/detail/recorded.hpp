@@ -3,9 +3,10 @@
 
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/failure.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// For the scope's lifetime, `add_failure` on the calling thread records into this scope.
 class RecordedFailures {
@@ -22,4 +23,4 @@ class RecordedFailures {
   RecordedFailures* previous_;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::checks::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::checks::inline VESK_ABI::detail {
 
 class ReportFile {
  public:
@@ -24,4 +26,4 @@ class ReportFile {
   unsigned serial_ = 0;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

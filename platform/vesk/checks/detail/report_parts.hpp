@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// What the report shows of a check under its name: `output`, then its note. A note of the
 /// runner's own about how the check ended is a line of its own, as an abort record is; the
@@ -32,4 +33,4 @@ std::string exec_time_text(double seconds);
 /// Why a check that passed over its time limit failed, in libtest's words.
 inline constexpr std::string_view kTimeLimitReason = "time limit exceeded";
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/writer.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// A reporter writing `style.format` to `out`. It flushes after each event.
 std::unique_ptr<Reporter> make_reporter(const ReportStyle& style, Writer& out);
@@ -62,4 +63,4 @@ std::unique_ptr<FileReporter> make_json_file_reporter(const ReportStyle& style, 
 std::unique_ptr<Reporter> make_junit_reporter(const ReportStyle& style, Writer& out);
 std::unique_ptr<FileReporter> make_junit_file_reporter(const ReportStyle& style, std::string path);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -6,11 +6,12 @@
 #include <functional>
 #include <span>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/execute.hpp>
 #include <vesk/checks/selection.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct SchedulerSettings {
   ExecuteSettings execute;
@@ -28,4 +29,4 @@ struct SchedulerSettings {
 void run_checks(std::span<const Selected> checks, const SchedulerSettings& settings,
                 RunEvents& events);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace vesk::checks::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::checks::inline VESK_ABI::detail {
 
 class Spool {
  public:
@@ -31,4 +33,4 @@ class Spool {
   int fd_ = -1;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

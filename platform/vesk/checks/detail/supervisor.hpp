@@ -8,11 +8,12 @@
 #include <optional>
 #include <span>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
 #include <vesk/checks/detail/writer.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct SupervisorSettings {
   SchedulerSettings scheduler;
@@ -29,4 +30,4 @@ struct SupervisorSettings {
 void supervise(std::span<const Selected> checks, std::span<const std::size_t> positions,
                const SupervisorSettings& settings, Tally& tally, Writer& out, Writer& err);
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

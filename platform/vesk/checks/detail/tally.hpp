@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/selection.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct TallyRules {
   std::uint32_t retries = 0;              ///< how often a failed check runs again
@@ -58,4 +59,4 @@ class Tally {
   std::vector<std::size_t> retries_;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

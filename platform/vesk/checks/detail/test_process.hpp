@@ -12,12 +12,13 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <vesk/abi.hpp>
 #include <vesk/checks/detail/channel.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
 #include <vesk/checks/detail/spool.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// How far a check got in a test process. The supervisor learns it from the channel too, but
 /// what was gathered and not yet sent dies with the process; this does not.
@@ -104,4 +105,4 @@ class TestProcess {
   bool reaped_ = false;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -11,9 +11,11 @@
 #if defined(__linux__)
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <vesk/abi.hpp>
 #endif
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Names the calling thread after its check, so debuggers and `top` show which one runs.
 inline void name_current_thread(std::string_view name) {
@@ -39,4 +41,4 @@ inline std::uint64_t current_thread_id() noexcept {
 #endif
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

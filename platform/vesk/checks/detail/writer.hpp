@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace vesk::checks::detail {
+#include <vesk/abi.hpp>
+
+namespace vesk::checks::inline VESK_ABI::detail {
 
 class Writer {
  public:
@@ -50,4 +52,4 @@ class Writer {
   int error_ = 0;
 };
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <vesk/abi.hpp>
 #include <vesk/text/utf8.hpp>
 
-namespace vesk::checks::detail {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Appends `bytes` as XML 1.0 character data, or as the value of a double-quoted attribute
 /// with `attribute`. Markup characters become entities (so `]]>` cannot end anything); bytes
@@ -62,4 +63,4 @@ inline void append_xml_text(std::string& out, std::string_view bytes, bool attri
   }
 }
 
-}  // namespace vesk::checks::detail
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/gen/tree.hpp>
 
-namespace vesk::gen::detail {
+namespace vesk::gen::inline VESK_ABI::detail {
 
 struct CompletionTables {
   /// One row per argument of every command, built-in options included. The rows of a command
@@ -79,4 +80,4 @@ std::string fill_template(std::string_view text, std::string_view prefix, std::s
 /// `text` on one line, for descriptions: control characters become blanks.
 std::string one_line(std::string_view text);
 
-}  // namespace vesk::gen::detail
+}  // namespace vesk::gen::inline VESK_ABI::detail

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
 #include <vesk/args/command.hpp>
 
-namespace vesk::gen::detail {
+namespace vesk::gen::inline VESK_ABI::detail {
 
 /// The first sentence of `text`, for one-line descriptions: up to the first ". " outside
 /// brackets, without its full stop.
@@ -22,4 +23,4 @@ std::vector<std::string> notes(const args::Command& command, const args::Arg& ar
 /// The argument's help text followed by its notes: one paragraph.
 std::string explain(const args::Command& command, const args::Arg& arg);
 
-}  // namespace vesk::gen::detail
+}  // namespace vesk::gen::inline VESK_ABI::detail

@@ -1,10 +1,11 @@
 #pragma once
 // The `live` subcommands: one schema per `LiveCommands` record, and their table in order.
 
+#include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
 #include <vesk/cli/records.hpp>
 
-namespace vesk::cli::grammar::live {
+namespace vesk::cli::inline VESK_ABI::grammar::live {
 
 /// `revive` and `fork` take the flag of `start`, whose help they point to.
 template <class Record>
@@ -134,4 +135,4 @@ inline constexpr args::Table<LiveCommands, start, stop, list, commune, pulse_wai
                              signoff, amend_signoff, fork, pick_spec>
     table{};
 
-}  // namespace vesk::cli::grammar::live
+}  // namespace vesk::cli::inline VESK_ABI::grammar::live

@@ -1,12 +1,13 @@
 #pragma once
 // The root command `vesk`: its settings, and the top-level commands as its subcommands.
 
+#include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
 #include <vesk/cli/cli.hpp>
 #include <vesk/cli/grammar/top_level.hpp>
 #include <vesk/cli/version.hpp>
 
-namespace vesk::cli::grammar {
+namespace vesk::cli::inline VESK_ABI::grammar {
 
 inline constexpr auto root =
     args::record<Cli>("vesk")
@@ -16,4 +17,4 @@ inline constexpr auto root =
         .arg_required_else_help()
         .fields(args::subcommands(&Cli::command, "command", top_level::table));
 
-}  // namespace vesk::cli::grammar
+}  // namespace vesk::cli::inline VESK_ABI::grammar

@@ -1,11 +1,12 @@
 #pragma once
 // The 29 top-level commands: one schema per `Commands` record, and their table in order.
 
+#include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
 #include <vesk/cli/grammar/live.hpp>
 #include <vesk/cli/records.hpp>
 
-namespace vesk::cli::grammar::top_level {
+namespace vesk::cli::inline VESK_ABI::grammar::top_level {
 
 inline constexpr auto setup =
     args::record<Commands::Setup>("setup")
@@ -244,4 +245,4 @@ inline constexpr args::Table<
     touch_wrapper, hook_check, hook_idle, hook_prompt, doctor, echo_commune>
     table{};
 
-}  // namespace vesk::cli::grammar::top_level
+}  // namespace vesk::cli::inline VESK_ABI::grammar::top_level
