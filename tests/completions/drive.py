@@ -14,8 +14,9 @@ SHELL is one of:
                  would for a user;
   fish           sources the script in `fish --no-config` and asks `complete -C LINE`.
 GENERATED is the folder vesk-gen wrote (bash-completion/, zsh/, fish/ below it). TABLE is
-`vesk` (cases.py, the default) or `toy` (toy_cases.py, for what toy_gen wrote). Exits 1 when
-any line's offer differs from the table, and names each such line.
+`vesk` (cases.py, the default), `toy` (toy_cases.py, for what toy_gen wrote) or `notes`
+(notes_cases.py, for what examples/notes installs). Exits 1 when any line's offer differs from
+the table, and names each such line.
 """
 
 import fcntl
@@ -33,7 +34,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-TABLES = {"vesk": "cases", "toy": "toy_cases"}
+TABLES = {"vesk": "cases", "toy": "toy_cases", "notes": "notes_cases"}
 TIMEOUT = 20  # seconds a shell may take over one line; only a hang comes near it
 
 # The characters bash splits words at, besides blanks (COMP_WORDBREAKS).
@@ -318,7 +319,7 @@ def run_terminal(table, shell, generated, folder, work):
 
 def main():
     if (len(sys.argv) not in (3, 4) or sys.argv[1] not in ("bash", "bash-readline", "zsh", "fish")
-            or sys.argv[3:] not in ([], ["vesk"], ["toy"])):
+            or not set(sys.argv[3:]) <= set(TABLES)):
         sys.exit(__doc__)
     shell, generated = sys.argv[1], os.path.abspath(sys.argv[2])
     table = importlib.import_module(TABLES[sys.argv[3] if len(sys.argv) > 3 else "vesk"])

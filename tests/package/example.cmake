@@ -1,6 +1,6 @@
 # Builds an example of examples/ against the tree installed from BUILD_DIR, as its README says,
-# and runs the tests it registers with CTest.
-#   cmake -DEXAMPLE=checks -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DCXX=... -P example.cmake
+# and runs the tests it registers with CTest; then what is particular to each example.
+#   cmake -DEXAMPLE=checks|notes -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DCXX=... -P example.cmake
 
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
@@ -36,4 +36,72 @@ if(EXAMPLE STREQUAL "checks")
     endif()
   endforeach()
   message(STATUS "checks: the listing points at each name")
+endif()
+
+# notes as its users meet it: installed, run as a process, its manual pages linted and shown
+# by man, its completions driven in bash, zsh and fish (tests/completions, table notes_cases.py).
+if(EXAMPLE STREQUAL "notes")
+  set(share ${WORK_DIR}/installed/share)
+  set(notes ${WORK_DIR}/installed/bin/notes)
+  run(${CMAKE_COMMAND} --install ${build} --prefix ${WORK_DIR}/installed)
+
+  # notes_run(STATUS status [ENV NAME=value...] ARGS word... SAYS text...): runs notes, with
+  # NOTES_DIR unset unless ENV sets it. It must end with `status`, write each text to standard
+  # output (status 0) or standard error (any other), and nothing to the other stream.
+  function(notes_run)
+    cmake_parse_arguments(PARSE_ARGV 0 R "" "STATUS" "ENV;ARGS;SAYS")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=NOTES_DIR ${R_ENV} ${notes} ${R_ARGS}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(said "${out}")
+    set(quiet "${err}")
+    if(NOT R_STATUS EQUAL 0)
+      set(said "${err}")
+      set(quiet "${out}")
+    endif()
+    set(problem "")
+    if(NOT status STREQUAL R_STATUS)
+      set(problem "status ${status} instead of ${R_STATUS}")
+    elseif(NOT quiet STREQUAL "")
+      set(problem "the wrong stream was written")
+    endif()
+    foreach(text IN LISTS R_SAYS)
+      string(FIND "${said}" "${text}" at)
+      if(at EQUAL -1)
+        set(problem "it does not say\n${text}")
+      endif()
+    endforeach()
+    if(problem)
+      message(FATAL_ERROR "notes ${R_ARGS} (${R_ENV}): ${problem}\nstdout:\n${out}\nstderr:\n${err}")
+    endif()
+  endfunction()
+
+  notes_run(STATUS 0 ARGS add "hello world" -t home
+            SAYS "dir: \".notes\"\ncommand: add\ntext: [\"hello world\"]\ntag: [\"home\"]\n")
+  notes_run(STATUS 0 ENV NOTES_DIR=/srv/notes ARGS ls --since 1h30m --format json
+            SAYS "dir: \"/srv/notes\"\ncommand: list\nlimit: 10\nformat: json\nsince: Some(1h30m)\n")
+  notes_run(STATUS 0 ENV NOTES_DIR=/srv/notes ARGS --dir here tag remove work
+            SAYS "dir: \"here\"\ncommand: tag remove\ntag: \"work\"\nids: []\n")
+  notes_run(STATUS 0 ARGS --help SAYS "Usage: notes [OPTIONS] <COMMAND>" "[env: NOTES_DIR=]")
+  notes_run(STATUS 0 ARGS --version SAYS "notes 1.0.0\n")
+  notes_run(STATUS 2 ARGS list --all --archived SAYS "error: " "--archived")
+  notes_run(STATUS 2 ARGS list --limit 0 SAYS "expected a whole number from 1 to 1000")
+  notes_run(STATUS 2 ARGS add SAYS "<TEXT>...")
+  notes_run(STATUS 2 ARGS SAYS "Usage: notes [OPTIONS] <COMMAND>")
+  # Output that never arrives fails, with a word on standard error: a record as help does.
+  foreach(words IN ITEMS "tag;add;work;7" "--help")
+    execute_process(COMMAND ${notes} ${words} OUTPUT_FILE /dev/full RESULT_VARIABLE status
+                    ERROR_VARIABLE err)
+    if(NOT status EQUAL 1 OR NOT err MATCHES "^notes: writing to standard output failed: ")
+      message(FATAL_ERROR "notes ${words} >/dev/full: status ${status}:\n${err}")
+    endif()
+  endforeach()
+  message(STATUS "notes: accepted, refused and helped as a process")
+
+  set(python /usr/bin/python3)
+  set(completions ${SOURCE_DIR}/tests/completions)
+  run(${python} ${completions}/pages.py ${share}/man/man1 1.0.0 notes=${notes})
+  foreach(shell IN ITEMS bash zsh fish)
+    run(${python} ${completions}/drive.py ${shell} ${share} notes)
+  endforeach()
+  message(STATUS "notes: its pages pass mandoc -Tlint and man; bash, zsh and fish complete it")
 endif()
