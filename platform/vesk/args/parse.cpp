@@ -74,8 +74,8 @@ class Matcher {
 
   // Ends the parse with the current command's help, or its version when `version`.
   bool shown(const Level& level, bool version) {
-    return end(version ? Error::version(*level.cmd, std::string(bin()))
-                       : Error::help(*level.cmd, path()));
+    return end(version ? Error::version_shown(*level.cmd, std::string(bin()))
+                       : Error::help_shown(*level.cmd, path()));
   }
 
   bool long_option(Level& level, std::size_t& i);
@@ -206,7 +206,7 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
   // Help and version are flags like any other: a value given to them is refused.
   if (is_builtin_long(*level.cmd, name)) {
     if (inline_value)
-      return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
+      return fail(Error::too_many_values("--" + std::string(name), std::string(*inline_value)));
     return shown(level, name == version_option.long_name());
   }
 
@@ -216,7 +216,7 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
                    words_[i].substr(0, eq == std::string_view::npos ? words_[i].size() : eq + 2));
   if (arg->is_flag()) {
     if (inline_value)
-      return fail(Error::unexpected_value(display(*arg), std::string(*inline_value)));
+      return fail(Error::too_many_values(display(*arg), std::string(*inline_value)));
     ++i;
     return store(level, *arg, {});
   }
@@ -233,7 +233,7 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
     const char c = word[j];
     if (is_builtin_short(*level.cmd, c)) {
       if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
+        return fail(Error::too_many_values(std::string{'-', c}, std::string(word.substr(j + 2))));
       return shown(level, c == version_option.short_name());
     }
     const Arg* arg = find_short(*level.cmd, c);
@@ -246,7 +246,7 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
     }
     if (arg->is_flag()) {
       if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(Error::unexpected_value(display(*arg), std::string(word.substr(j + 2))));
+        return fail(Error::too_many_values(display(*arg), std::string(word.substr(j + 2))));
       if (!store(level, *arg, {})) return false;
       continue;
     }
@@ -265,7 +265,8 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
 
 bool Matcher::store(Level& level, const Arg& arg, std::string_view value, ValueSource source) {
   const std::uint32_t index = index_in(*level.cmd, arg);
-  if (!arg.is_multiple() && given(level, index)) return fail(Error::repeated(display(arg)));
+  if (!arg.is_multiple() && given(level, index))
+    return fail(Error::repeated_argument(display(arg)));
   Entry entry{.value = {.text = value}, .arg = index, .source = source};
   // A flag takes no value; any other argument's type reads it.
   if (arg.is_flag()) {
@@ -285,8 +286,8 @@ bool Matcher::refuse(const Arg& arg, std::string_view value, detail::Verdict ver
     return fail(Error::invalid_utf8(display(arg), std::string(value), variable));
   std::string expected =
       verdict.reason().empty() ? arg.reader().expected(arg.rules()) : std::string(verdict.reason());
-  return fail(
-      Error::invalid_value(display(arg), std::string(value), std::move(expected), variable));
+  return fail(Error::value_validation(display(arg), std::string(value), std::move(expected),
+                                      variable, arg.choices()));
 }
 
 // The arguments not given take their environment variable's value, as if given.
@@ -323,7 +324,7 @@ bool Matcher::check_relations(const Level& level) {
           break;
         }
       }
-      return fail(Error::conflict(display(args[first]), display(args[second])));
+      return fail(Error::argument_conflict(display(args[first]), display(args[second])));
     }
     for (std::string_view id : args[a].needs()) {
       const Arg* other = cmd.find_arg(id);
@@ -333,7 +334,7 @@ bool Matcher::check_relations(const Level& level) {
         missing.push_back(std::move(shown));
     }
   }
-  if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+  if (!missing.empty()) return fail(Error::missing_required_argument(std::move(missing)));
   return true;
 }
 
@@ -355,12 +356,12 @@ bool Matcher::finish(Level& level) {
         ++count;
       }
     if (!group.is_multiple() && count > 1)
-      return fail(Error::conflict(display(*present[0]), display(*present[1])));
+      return fail(Error::argument_conflict(display(*present[0]), display(*present[1])));
     if (group.is_required() && count == 0) {
       std::vector<std::string> members;
       for (std::string_view id : group.members())
         if (const Arg* member = cmd.find_arg(id)) members.push_back(display(*member));
-      return fail(Error::missing_required(std::move(members)));
+      return fail(Error::missing_required_argument(std::move(members)));
     }
   }
 
@@ -370,7 +371,7 @@ bool Matcher::finish(Level& level) {
     std::vector<std::string> missing;
     for (std::uint32_t a = 0; a < args.size(); ++a)
       if (args[a].is_required() && !given(level, a)) missing.push_back(display(args[a]));
-    if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+    if (!missing.empty()) return fail(Error::missing_required_argument(std::move(missing)));
   }
 
   if (cmd.is_subcommand_required() && store_.levels.back().chosen == nullptr) {
@@ -416,7 +417,7 @@ bool Matcher::help_subcommand(std::size_t i) {
     const std::string_view word = words_[i];
     if (!names_only && word.size() > 1 && word[0] == '-') {
       // The help command's own options.
-      if (word == "-h" || word == "--help") return end(Error::help(help_command, help_path));
+      if (word == "-h" || word == "--help") return end(Error::help_shown(help_command, help_path));
       if (word == "--") {
         names_only = true;
         continue;
@@ -440,7 +441,8 @@ bool Matcher::help_subcommand(std::size_t i) {
     target_path += " ";
     target_path += sub->name();
   }
-  return end(of_help ? Error::help(help_command, target_path) : Error::help(*target, target_path));
+  return end(of_help ? Error::help_shown(help_command, target_path)
+                     : Error::help_shown(*target, target_path));
 }
 
 }  // namespace detail
