@@ -6,9 +6,9 @@
 #include <string>
 
 #include <vesk/args/builtins.hpp>
+#include <vesk/args/detail/lexer.hpp>
 #include <vesk/args/detail/number.hpp>
 #include <vesk/args/display.hpp>
-#include <vesk/text/utf8.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -78,8 +78,8 @@ class Matcher {
                        : Error::help_shown(*level.cmd, path()));
   }
 
-  bool long_option(Level& level, std::size_t& i);
-  bool short_options(Level& level, std::size_t& i);
+  bool long_option(Level& level, std::size_t& i, const Token& token);
+  bool short_options(Level& level, std::size_t& i, std::string_view letters);
   bool store(Level& level, const Arg& arg, std::string_view value,
              ValueSource source = ValueSource::command_line);
   bool refuse(const Arg& arg, std::string_view value, detail::Verdict verdict,
@@ -145,16 +145,22 @@ Result<Matches> Matcher::run(const Command& root) {
     const std::string_view word = words_[i];
     const Command& cmd = *level.cmd;
     if (!level.trailing && !level.options_done) {
-      if (word == "--") {
-        // At a command that takes only subcommands, nothing could follow it.
-        if (!cmd.subcommands().empty() && next_positional(level) == nullptr)
-          return unknown(level, word);
-        level.options_done = true;
-        ++i;
-        return true;
+      const Token token = lex(word);
+      switch (token.kind) {
+        case Token::Kind::separator:
+          // At a command that takes only subcommands, nothing could follow it.
+          if (!cmd.subcommands().empty() && next_positional(level) == nullptr)
+            return unknown(level, word);
+          level.options_done = true;
+          ++i;
+          return true;
+        case Token::Kind::long_option:
+          return long_option(level, i, token);
+        case Token::Kind::short_options:
+          return short_options(level, i, token.name);
+        case Token::Kind::value:
+          break;
       }
-      if (word.size() > 2 && word.starts_with("--")) return long_option(level, i);
-      if (word.size() > 1 && word[0] == '-') return short_options(level, i);
       if (!cmd.subcommands().empty()) {
         if (const Command* sub = cmd.find_subcommand(word)) {
           // The parent has read all its words: settle it, then read on as the subcommand.
@@ -192,16 +198,13 @@ bool Matcher::unknown(const Level& level, std::string_view word) {
   // A word that looks like an option may be meant as a value; say how to pass it. After `--`
   // the word was no option, so no option is suggested for it.
   const bool value_tip =
-      word.size() > 1 && word[0] == '-' && !level.options_done && next_positional(level) != nullptr;
+      lex(word).looks_like_option() && !level.options_done && next_positional(level) != nullptr;
   return fail(Error::unknown_argument(std::string(word), value_tip, !level.options_done));
 }
 
-bool Matcher::long_option(Level& level, std::size_t& i) {
-  const std::string_view body = words_[i].substr(2);
-  const std::size_t eq = body.find('=');
-  const std::string_view name = body.substr(0, eq);
-  const std::optional<std::string_view> inline_value =
-      eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
+bool Matcher::long_option(Level& level, std::size_t& i, const Token& token) {
+  const std::string_view name = token.name;
+  const std::optional<std::string_view>& inline_value = token.value;
 
   // Help and version are flags like any other: a value given to them is refused.
   if (is_builtin_long(*level.cmd, name)) {
@@ -211,9 +214,7 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
   }
 
   const Arg* arg = find_long(*level.cmd, name);
-  if (arg == nullptr)
-    return unknown(level,
-                   words_[i].substr(0, eq == std::string_view::npos ? words_[i].size() : eq + 2));
+  if (arg == nullptr) return unknown(level, words_[i].substr(0, 2 + name.size()));  // `--name`
   if (arg->is_flag()) {
     if (inline_value)
       return fail(Error::too_many_values(display(*arg), std::string(*inline_value)));
@@ -227,35 +228,26 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
   return store_next(level, *arg, i);
 }
 
-bool Matcher::short_options(Level& level, std::size_t& i) {
-  const std::string_view word = words_[i];
-  for (std::size_t j = 1; j < word.size(); ++j) {
-    const char c = word[j];
+bool Matcher::short_options(Level& level, std::size_t& i, std::string_view letters) {
+  for (ShortLetters cursor(letters); !cursor.done(); cursor.next()) {
+    const char c = cursor.letter();
     if (is_builtin_short(*level.cmd, c)) {
-      if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(Error::too_many_values(std::string{'-', c}, std::string(word.substr(j + 2))));
+      if (const std::optional<std::string_view> extra = cursor.equals_value())
+        return fail(Error::too_many_values(std::string{'-', c}, std::string(*extra)));
       return shown(level, c == version_option.short_name());
     }
     const Arg* arg = find_short(*level.cmd, c);
-    if (arg == nullptr) {
-      // Name the whole character, which may take several bytes.
-      const std::size_t len = text::decode_one(word.substr(j)).length;
-      std::string option = "-";
-      option += word.substr(j, len);
-      return unknown(level, option);
-    }
+    if (arg == nullptr) return unknown(level, "-" + std::string(cursor.character()));
     if (arg->is_flag()) {
-      if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(Error::too_many_values(display(*arg), std::string(word.substr(j + 2))));
+      if (const std::optional<std::string_view> extra = cursor.equals_value())
+        return fail(Error::too_many_values(display(*arg), std::string(*extra)));
       if (!store(level, *arg, {})) return false;
       continue;
     }
     // A value option takes the rest of the word (`-mvalue`, `-m=value`) or the next element.
-    if (j + 1 < word.size()) {
-      std::string_view value = word.substr(j + 1);
-      if (value.front() == '=') value.remove_prefix(1);
+    if (const std::optional<std::string_view> value = cursor.attached_value()) {
       ++i;
-      return store(level, *arg, value);
+      return store(level, *arg, *value);
     }
     return store_next(level, *arg, i);
   }
@@ -415,10 +407,11 @@ bool Matcher::help_subcommand(std::size_t i) {
   bool names_only = false;  // after `--`
   for (; i < words_.size(); ++i) {
     const std::string_view word = words_[i];
-    if (!names_only && word.size() > 1 && word[0] == '-') {
+    const Token token = names_only ? Token{} : lex(word);
+    if (token.looks_like_option()) {
       // The help command's own options.
       if (word == "-h" || word == "--help") return end(Error::help_shown(help_command, help_path));
-      if (word == "--") {
+      if (token.kind == Token::Kind::separator) {
         names_only = true;
         continue;
       }
