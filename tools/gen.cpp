@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
   const std::string date = options->date.value_or("");
   if (!date.empty() && !vesk::gen::is_date(date)) {
     return refuse(
-        vesk::args::Error::invalid_value("--date <" + std::string(kDateForm) + ">", date,
-                                         "a day of the calendar as " + std::string(kDateForm)));
+        vesk::args::Error::value_validation("--date <" + std::string(kDateForm) + ">", date,
+                                            "a day of the calendar as " + std::string(kDateForm)));
   }
   if (options->outdir && !write_all(*options->outdir, date)) return 1;
   if (options->reference) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -168,28 +169,29 @@ TEST(Error, TheNamedConstructorsKeepTheirPieces) {
     std::string_view reason;
   };
   const Case cases[] = {
-      {Error::conflict("--left", "--right"), ErrorKind::argument_conflict,
+      {Error::argument_conflict("--left", "--right"), ErrorKind::argument_conflict,
        "the argument '--left' cannot be used with '--right'"},
-      {Error::invalid_value("--count <COUNT>", "x\xFF", "a whole number from 0 to 9"),
+      {Error::value_validation("--count <COUNT>", "x\xFF", "a whole number from 0 to 9"),
        ErrorKind::value_validation,
        "invalid value \"x\\xff\" for '--count <COUNT>': expected a whole number from 0 to 9"},
       {Error::missing_value("--tag <TAG>"), ErrorKind::missing_value,
        "a value is required for '--tag <TAG>' but none was supplied"},
-      {Error::unexpected_value("--force", "1"), ErrorKind::too_many_values,
+      {Error::too_many_values("--force", "1"), ErrorKind::too_many_values,
        "unexpected value '1' for '--force' found; no more were expected"},
-      {Error::repeated("--limit <LIMIT>"), ErrorKind::repeated_argument,
+      {Error::repeated_argument("--limit <LIMIT>"), ErrorKind::repeated_argument,
        "the argument '--limit <LIMIT>' cannot be used multiple times"},
-      {Error::missing_required({"<NAME>", "--url <URL>"}), ErrorKind::missing_required_argument,
+      {Error::missing_required_argument({"<NAME>", "--url <URL>"}),
+       ErrorKind::missing_required_argument,
        "the following required arguments were not provided:\n  <NAME>\n  --url <URL>"},
       {Error::unknown_argument("-x", true), ErrorKind::unknown_argument,
        "unexpected argument '-x' found\n\n  tip: to pass '-x' as a value, use '-- -x'"},
       {Error::invalid_subcommand("nope"), ErrorKind::invalid_subcommand,
        "unrecognized subcommand 'nope'"},
-      {Error::no_subcommand(), ErrorKind::missing_subcommand,
+      {Error::missing_subcommand_from_matches(), ErrorKind::missing_subcommand,
        "a subcommand is required but one was not provided"},
-      {Error::unrecognized_subcommand("nope"), ErrorKind::invalid_subcommand,
+      {Error::invalid_subcommand_from_matches("nope"), ErrorKind::invalid_subcommand,
        "the subcommand 'nope' wasn't recognized"},
-      {Error::missing_argument("id"), ErrorKind::missing_required_argument,
+      {Error::missing_required_argument_from_matches("id"), ErrorKind::missing_required_argument,
        "the following required argument was not provided: id"},
   };
   for (const Case& c : cases) {
@@ -200,6 +202,116 @@ TEST(Error, TheNamedConstructorsKeepTheirPieces) {
   EXPECT_EQ(Error::missing_subcommand({"show", "prune"}).at(kTool, "tool remote").reason(),
             "'tool remote' requires a subcommand but one was not provided\n"
             "  [subcommands: show, prune, help]");
+}
+
+inline constexpr std::string_view kFormats[] = {"plain", "json"};
+inline constexpr Arg kListArgs[] = {Arg("format").long_name("format").choices(kFormats)};
+inline constexpr Command kList = Command("list").args(kListArgs);
+
+// What a program reads instead of the message: one case per kind that carries pieces. Pieces a
+// kind does not carry stay empty.
+TEST(Error, KeepsItsPiecesForProgramsToRead) {
+  struct Case {
+    std::vector<std::string_view> words;
+    ErrorKind kind;
+    std::string_view argument;
+    std::optional<std::string_view> value = std::nullopt;
+    std::string_view expected = {};
+    std::vector<std::string> choices = {};
+    std::optional<std::string> suggestion = std::nullopt;
+    std::string_view other = {};
+    std::vector<std::string> missing = {};
+    const Command* command = &kTool;
+  };
+  const Case cases[] = {
+      {.words = {"add", "x", "--forse"},
+       .kind = ErrorKind::unknown_argument,
+       .argument = "--forse",
+       .suggestion = "--force"},
+      {.words = {"add", "x", "-z"}, .kind = ErrorKind::unknown_argument, .argument = "-z"},
+      {.words = {"ad"},
+       .kind = ErrorKind::invalid_subcommand,
+       .argument = {},
+       .value = "ad",
+       .suggestion = "add"},
+      {.words = {"pick"},
+       .kind = ErrorKind::missing_required_argument,
+       .argument = {},
+       .missing = {"--file <FILE>", "--url <URL>"}},
+      {.words = {"remote", "--verbose"},
+       .kind = ErrorKind::missing_subcommand,
+       .argument = {},
+       .choices = {"show", "prune", "help"}},
+      {.words = {"add", "x", "--force", "--dry"},
+       .kind = ErrorKind::argument_conflict,
+       .argument = "--force",
+       .other = "--dry"},
+      {.words = {"add", "x", "--count", "5x"},
+       .kind = ErrorKind::value_validation,
+       .argument = "--count <COUNT>",
+       .value = "5x",
+       .expected = "a whole number from 0 to 18446744073709551615"},
+      // An empty value is a value given.
+      {.words = {"add", "x", "--count="},
+       .kind = ErrorKind::value_validation,
+       .argument = "--count <COUNT>",
+       .value = "",
+       .expected = "a whole number from 0 to 18446744073709551615"},
+      {.words = {"--format", "xml"},
+       .kind = ErrorKind::value_validation,
+       .argument = "--format <plain|json>",
+       .value = "xml",
+       .expected = "plain or json",
+       .choices = {"plain", "json"},
+       .command = &kList},
+      {.words = {"add", "x", "-m"},
+       .kind = ErrorKind::missing_value,
+       .argument = "--message <MESSAGE>"},
+      {.words = {"add", "x", "-f=1"},
+       .kind = ErrorKind::too_many_values,
+       .argument = "--force",
+       .value = "1"},
+      {.words = {"add", "x", "-m", "a\xFF"},
+       .kind = ErrorKind::invalid_utf8,
+       .argument = "--message <MESSAGE>",
+       .value = "a\xFF"},
+      {.words = {"add", "x", "--limit", "1", "--limit", "2"},
+       .kind = ErrorKind::repeated_argument,
+       .argument = "--limit <LIMIT>"},
+  };
+  for (const Case& c : cases) {
+    const Argv argv(c.words, "tool");
+    const auto result = parse(*c.command, argv.views);
+    ASSERT_FALSE(result);
+    const Error& error = result.error();
+    SCOPED_TRACE(error.debug_string());
+    EXPECT_EQ(error.kind(), c.kind);
+    EXPECT_EQ(error.argument(), c.argument);
+    EXPECT_EQ(error.value(), c.value);
+    EXPECT_EQ(error.expected(), c.expected);
+    EXPECT_EQ(std::vector<std::string>(error.choices().begin(), error.choices().end()), c.choices);
+    EXPECT_EQ(error.suggestion(), c.suggestion);
+    EXPECT_EQ(error.other_argument(), c.other);
+    EXPECT_EQ(std::vector<std::string>(error.missing_arguments().begin(),
+                                       error.missing_arguments().end()),
+              c.missing);
+    EXPECT_EQ(error.variable(), "");
+  }
+
+  // Met while turning matches into records; the caller's own errors carry no pieces.
+  EXPECT_EQ(Error::invalid_subcommand_from_matches("nope").value(), "nope");
+  const Error missing = Error::missing_required_argument_from_matches("id");
+  ASSERT_EQ(missing.missing_arguments().size(), 1U);
+  EXPECT_EQ(missing.missing_arguments()[0], "id");
+  const Error custom = Error::custom(ErrorKind::value_validation, "bad");
+  EXPECT_EQ(custom.argument(), "");
+  EXPECT_EQ(custom.value(), std::nullopt);
+  EXPECT_EQ(custom.expected(), "");
+  EXPECT_TRUE(custom.choices().empty());
+  // A suggestion needs the command the error was met at.
+  EXPECT_EQ(Error::unknown_argument("--forse").suggestion(), std::nullopt);
+  EXPECT_EQ(Error::unknown_argument("--forse").at(toy::sub(kTool, "add"), "tool add").suggestion(),
+            "--force");
 }
 
 // Whether `text` is free of anything a terminal could act on: each of its lines, once the
@@ -232,15 +344,15 @@ TEST(Error, HostileWordsAndProgramNamesAreShownEscaped) {
         Error::unknown_argument("--" + word, true),
         Error::unknown_argument("-" + word, true),
         Error::invalid_subcommand(word),
-        Error::invalid_value("--count <COUNT>", word, "a number"),
-        Error::unexpected_value("--force", word),
+        Error::value_validation("--count <COUNT>", word, "a number"),
+        Error::too_many_values("--force", word),
         Error::invalid_utf8("--tag <TAG>", word),
-        Error::unrecognized_subcommand(word),
-        Error::conflict(word, word),
-        Error::repeated(word),
+        Error::invalid_subcommand_from_matches(word),
+        Error::argument_conflict(word, word),
+        Error::repeated_argument(word),
         Error::missing_value(word),
-        Error::missing_argument(word),
-        Error::missing_required({word}),
+        Error::missing_required_argument_from_matches(word),
+        Error::missing_required_argument({word}),
         Error::missing_subcommand({word}),
     };
     for (const Error& error : errors) {

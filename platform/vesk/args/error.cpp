@@ -43,7 +43,7 @@ std::string_view to_string(ErrorKind kind) noexcept {
   return "unknown";
 }
 
-Error Error::help(const Command& command, std::string path) {
+Error Error::help_shown(const Command& command, std::string path) {
   return Error(ErrorKind::help_shown, Form::help).at(command, std::move(path));
 }
 
@@ -51,7 +51,7 @@ Error Error::help_on_missing_arguments(const Command& command, std::string path)
   return Error(ErrorKind::help_on_missing_arguments, Form::help).at(command, std::move(path));
 }
 
-Error Error::version(const Command& command, std::string program) {
+Error Error::version_shown(const Command& command, std::string program) {
   return Error(ErrorKind::version_shown, Form::version).at(command, std::move(program));
 }
 
@@ -63,13 +63,13 @@ Error Error::unknown_argument(std::string word, bool value_tip, bool suggest) {
 }
 
 Error Error::invalid_subcommand(std::string word) {
-  Error e(ErrorKind::invalid_subcommand, Form::invalid_subcommand, std::move(word));
+  Error e(ErrorKind::invalid_subcommand, Form::invalid_subcommand, {}, std::move(word));
   e.suggest_ = true;
   return e;
 }
 
-Error Error::missing_required(std::vector<std::string> arguments) {
-  Error e(ErrorKind::missing_required_argument, Form::missing_required);
+Error Error::missing_required_argument(std::vector<std::string> arguments) {
+  Error e(ErrorKind::missing_required_argument, Form::missing_required_argument);
   e.list_ = std::move(arguments);
   return e;
 }
@@ -77,18 +77,25 @@ Error Error::missing_required(std::vector<std::string> arguments) {
 Error Error::missing_subcommand(std::vector<std::string> names) {
   Error e(ErrorKind::missing_subcommand, Form::missing_subcommand);
   e.list_ = std::move(names);
+  // Every command that requires a subcommand has subcommands, and so the help subcommand.
+  if (!e.list_.empty()) e.list_.emplace_back("help");
   return e;
 }
 
-Error Error::conflict(std::string argument, std::string other) {
-  return {ErrorKind::argument_conflict, Form::conflict, std::move(argument), {}, std::move(other)};
+Error Error::argument_conflict(std::string argument, std::string other) {
+  Error e(ErrorKind::argument_conflict, Form::argument_conflict, std::move(argument));
+  e.detail_ = std::move(other);
+  return e;
 }
 
-Error Error::invalid_value(std::string argument, std::string value, std::string expected,
-                           std::string_view variable) {
-  Error e(ErrorKind::value_validation, Form::invalid_value, std::move(argument), std::move(value),
-          std::move(expected));
+Error Error::value_validation(std::string argument, std::string value, std::string expected,
+                              std::string_view variable,
+                              std::span<const std::string_view> choices) {
+  Error e(ErrorKind::value_validation, Form::value_validation, std::move(argument),
+          std::move(value));
+  e.detail_ = std::move(expected);
   e.variable_ = variable;
+  e.list_.assign(choices.begin(), choices.end());
   return e;
 }
 
@@ -96,9 +103,8 @@ Error Error::missing_value(std::string argument) {
   return {ErrorKind::missing_value, Form::missing_value, std::move(argument)};
 }
 
-Error Error::unexpected_value(std::string argument, std::string value) {
-  return {ErrorKind::too_many_values, Form::unexpected_value, std::move(argument),
-          std::move(value)};
+Error Error::too_many_values(std::string argument, std::string value) {
+  return {ErrorKind::too_many_values, Form::too_many_values, std::move(argument), std::move(value)};
 }
 
 Error Error::invalid_utf8(std::string argument, std::string value, std::string_view variable) {
@@ -107,24 +113,29 @@ Error Error::invalid_utf8(std::string argument, std::string value, std::string_v
   return e;
 }
 
-Error Error::repeated(std::string argument) {
-  return {ErrorKind::repeated_argument, Form::repeated, std::move(argument)};
+Error Error::repeated_argument(std::string argument) {
+  return {ErrorKind::repeated_argument, Form::repeated_argument, std::move(argument)};
 }
 
-Error Error::no_subcommand() {
-  return {ErrorKind::missing_subcommand, Form::no_subcommand};
+Error Error::missing_subcommand_from_matches() {
+  return {ErrorKind::missing_subcommand, Form::missing_subcommand_from_matches};
 }
 
-Error Error::unrecognized_subcommand(std::string name) {
-  return {ErrorKind::invalid_subcommand, Form::unrecognized_subcommand, std::move(name)};
+Error Error::invalid_subcommand_from_matches(std::string name) {
+  return {
+      ErrorKind::invalid_subcommand, Form::invalid_subcommand_from_matches, {}, std::move(name)};
 }
 
-Error Error::missing_argument(std::string id) {
-  return {ErrorKind::missing_required_argument, Form::missing_argument, std::move(id)};
+Error Error::missing_required_argument_from_matches(std::string id) {
+  Error e(ErrorKind::missing_required_argument, Form::missing_required_argument_from_matches);
+  e.list_.push_back(std::move(id));
+  return e;
 }
 
 Error Error::custom(ErrorKind kind, std::string reason) {
-  return {kind, Form::custom, {}, {}, std::move(reason)};
+  Error e(kind, Form::custom);
+  e.detail_ = std::move(reason);
+  return e;
 }
 
 Error Error::at(const Command& command, std::string path) && {
@@ -165,6 +176,17 @@ std::string quote(std::string_view word) {
 
 }  // namespace
 
+std::optional<std::string> Error::suggestion() const {
+  if (!suggest_ || !context_) return std::nullopt;
+  std::string similar;
+  if (form_ == Form::unknown_argument && subject_.starts_with("--"))
+    similar = similar_option(context_->command, std::string_view(subject_).substr(2));
+  else if (form_ == Form::invalid_subcommand)
+    similar = similar_subcommand(context_->command, value_);
+  if (similar.empty()) return std::nullopt;
+  return similar;
+}
+
 std::string Error::reason() const {
   return reason(Style{});
 }
@@ -177,24 +199,20 @@ std::string Error::reason(const Style& style) const {
       return message(style);
     case Form::unknown_argument: {
       std::string text = "unexpected argument " + quote(subject_) + " found";
-      const std::string similar = suggest_ && context_ && subject_.starts_with("--")
-                                      ? similar_option(context_->command, subject_.substr(2))
-                                      : std::string();
-      if (!similar.empty())
-        text += tip(style) + "a similar argument exists: " + quote(similar);
+      if (const std::optional<std::string> similar = suggestion())
+        text += tip(style) + "a similar argument exists: " + quote(*similar);
       else if (value_tip_)
         text += tip(style) + "to pass " + quote(subject_) + " as a value, use '-- " +
                 text::shown_bare(subject_) + "'";
       return text;
     }
     case Form::invalid_subcommand: {
-      std::string text = "unrecognized subcommand " + quote(subject_);
-      const std::string similar =
-          suggest_ && context_ ? similar_subcommand(context_->command, subject_) : std::string();
-      if (!similar.empty()) text += tip(style) + "a similar subcommand exists: " + quote(similar);
+      std::string text = "unrecognized subcommand " + quote(value_);
+      if (const std::optional<std::string> similar = suggestion())
+        text += tip(style) + "a similar subcommand exists: " + quote(*similar);
       return text;
     }
-    case Form::missing_required: {
+    case Form::missing_required_argument: {
       std::string text = "the following required arguments were not provided:";
       for (const std::string& argument : list_) text += "\n  " + text::shown_bare(argument);
       return text;
@@ -203,32 +221,33 @@ std::string Error::reason(const Style& style) const {
       std::string text = quote(path()) + " requires a subcommand but one was not provided";
       if (!list_.empty()) {
         text += "\n  [subcommands: ";
-        for (const std::string& name : list_) text += text::shown_bare(name) + ", ";
-        text += "help]";
+        for (std::size_t i = 0; i < list_.size(); ++i)
+          text += (i == 0 ? "" : ", ") + text::shown_bare(list_[i]);
+        text += "]";
       }
       return text;
     }
-    case Form::conflict:
+    case Form::argument_conflict:
       return "the argument " + quote(subject_) + " cannot be used with " + quote(detail_);
-    case Form::invalid_value:
+    case Form::value_validation:
       return "invalid value " + quote(value_) + " for " + quote(subject_) + ": expected " +
              detail_ + from_variable(style);
     case Form::missing_value:
       return "a value is required for " + quote(subject_) + " but none was supplied";
-    case Form::unexpected_value:
+    case Form::too_many_values:
       return "unexpected value " + quote(value_) + " for " + quote(subject_) +
              " found; no more were expected";
     case Form::invalid_utf8:
       return "invalid UTF-8 was detected in the value " + quote(value_) + " for " +
              quote(subject_) + from_variable(style);
-    case Form::repeated:
+    case Form::repeated_argument:
       return "the argument " + quote(subject_) + " cannot be used multiple times";
-    case Form::no_subcommand:
+    case Form::missing_subcommand_from_matches:
       return "a subcommand is required but one was not provided";
-    case Form::unrecognized_subcommand:
-      return "the subcommand " + quote(subject_) + " wasn't recognized";
-    case Form::missing_argument:
-      return "the following required argument was not provided: " + text::shown_bare(subject_);
+    case Form::invalid_subcommand_from_matches:
+      return "the subcommand " + quote(value_) + " wasn't recognized";
+    case Form::missing_required_argument_from_matches:
+      return "the following required argument was not provided: " + text::shown_bare(list_[0]);
     case Form::custom:
       return detail_;
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -45,10 +46,13 @@ std::string_view to_string(ErrorKind kind) noexcept;
 /// so that no word reaches a terminal raw.
 class Error {
  public:
+  // Each factory is named after the kind it makes; where one kind has two sentences, the
+  // second factory's name says where it is met.
+
   // Requests rather than mistakes: the message is the text to show.
-  static Error help(const Command& command, std::string path);
+  static Error help_shown(const Command& command, std::string path);
   static Error help_on_missing_arguments(const Command& command, std::string path);
-  static Error version(const Command& command, std::string program);
+  static Error version_shown(const Command& command, std::string program);
 
   // Refusals met while matching.
   /// Its message suggests the nearest option of the command it was met at, when `suggest` and
@@ -56,24 +60,28 @@ class Error {
   static Error unknown_argument(std::string word, bool value_tip = false, bool suggest = true);
   /// Its message suggests the nearest visible subcommand of the command it was met at.
   static Error invalid_subcommand(std::string word);
-  static Error missing_required(std::vector<std::string> arguments);
-  /// `names`: the visible subcommands, for the message to list.
+  static Error missing_required_argument(std::vector<std::string> arguments);
+  /// `names`: the visible subcommands, for the message to list (the help subcommand after them).
   static Error missing_subcommand(std::vector<std::string> names);
-  static Error conflict(std::string argument, std::string other);
+  static Error argument_conflict(std::string argument, std::string other);
   /// `variable`: the environment variable the value came from, which the message then names;
-  /// a view into the declaration, like the declaration's other texts.
-  static Error invalid_value(std::string argument, std::string value, std::string expected,
-                             std::string_view variable = {});
+  /// a view into the declaration, like the declaration's other texts. `choices`: the values a
+  /// choice argument takes, kept for `choices()` (the message says `expected`).
+  static Error value_validation(std::string argument, std::string value, std::string expected,
+                                std::string_view variable = {},
+                                std::span<const std::string_view> choices = {});
   static Error missing_value(std::string argument);
-  static Error unexpected_value(std::string argument, std::string value);
+  /// A value given to an argument that takes none (`--all=x`).
+  static Error too_many_values(std::string argument, std::string value);
   static Error invalid_utf8(std::string argument, std::string value,
                             std::string_view variable = {});
-  static Error repeated(std::string argument);
+  static Error repeated_argument(std::string argument);
 
-  // Refusals met while turning matches into records. `id` is the argument's id.
-  static Error no_subcommand();
-  static Error unrecognized_subcommand(std::string name);
-  static Error missing_argument(std::string id);
+  // Refusals met while turning matches into records, which the parser's matches never cause.
+  static Error missing_subcommand_from_matches();
+  static Error invalid_subcommand_from_matches(std::string name);
+  /// `id`: the argument's id.
+  static Error missing_required_argument_from_matches(std::string id);
 
   /// Any kind, with a reason of the caller's own words.
   static Error custom(ErrorKind kind, std::string reason);
@@ -91,6 +99,51 @@ class Error {
   std::string reason(const Style& style) const;
   /// The path of the command the error was met at; empty when unknown.
   std::string_view path() const noexcept { return context_ ? context_->path : std::string_view{}; }
+
+  // What the error is about, for a program that wants the pieces rather than the message.
+  // Absent pieces are empty (or `std::nullopt`); `custom` errors carry none.
+
+  /// The argument concerned, as help shows it (`--count <COUNT>`, `<NAME>`), for a refused,
+  /// missing, repeated or extra value and the first argument of a conflict; for an unknown
+  /// argument the option as given (`--colour`, `-x`), or the word when it was no option.
+  std::string_view argument() const noexcept { return subject_; }
+  /// The other argument of a conflict (`--right` in "'--left' cannot be used with '--right'").
+  std::string_view other_argument() const noexcept {
+    return form_ == Form::argument_conflict ? std::string_view(detail_) : std::string_view{};
+  }
+  /// The required arguments that were not given, as help shows them (or by id when met while
+  /// turning matches into records).
+  std::span<const std::string> missing_arguments() const noexcept {
+    return form_ == Form::missing_required_argument ||
+                   form_ == Form::missing_required_argument_from_matches
+               ? std::span<const std::string>(list_)
+               : std::span<const std::string>{};
+  }
+  /// The value given: refused, not UTF-8, or given to an argument that takes none; for an
+  /// invalid subcommand the word given where a subcommand was expected. It may be empty
+  /// (`--count=`), hence the optional.
+  std::optional<std::string_view> value() const noexcept {
+    if (!has_value_) return std::nullopt;
+    return value_;
+  }
+  /// What a value must be, in the message's words (`a whole number from 0 to 9`), for a value
+  /// that does not read.
+  std::string_view expected() const noexcept {
+    return form_ == Form::value_validation ? std::string_view(detail_) : std::string_view{};
+  }
+  /// The valid choices: the values of a choice argument whose value was refused, or the
+  /// subcommands a command that requires one offers (`help` last).
+  std::span<const std::string> choices() const noexcept {
+    return form_ == Form::value_validation || form_ == Form::missing_subcommand
+               ? std::span<const std::string>(list_)
+               : std::span<const std::string>{};
+  }
+  /// The environment variable a refused value came from.
+  std::string_view variable() const noexcept { return variable_; }
+  /// The option (`--color`) or subcommand the message suggests for an unknown argument or an
+  /// invalid subcommand; known once the error is placed at its command (`at`).
+  std::optional<std::string> suggestion() const;
+
   /// 0 for help and version (the user asked for them), 2 for every mistake.
   int exit_code() const noexcept { return is_informational() ? 0 : 2; }
   /// True for help and version, whose message belongs on standard output.
@@ -110,23 +163,23 @@ class Error {
   std::string debug_string() const;
 
  private:
-  // Which sentence the pieces make.
+  // Which sentence the pieces make: one per factory.
   enum class Form : std::uint8_t {
     help,
     version,
     unknown_argument,
     invalid_subcommand,
-    missing_required,
+    missing_required_argument,
     missing_subcommand,
-    conflict,
-    invalid_value,
+    argument_conflict,
+    value_validation,
     missing_value,
-    unexpected_value,
+    too_many_values,
     invalid_utf8,
-    repeated,
-    no_subcommand,
-    unrecognized_subcommand,
-    missing_argument,
+    repeated_argument,
+    missing_subcommand_from_matches,
+    invalid_subcommand_from_matches,
+    missing_required_argument_from_matches,
     custom,
   };
 
@@ -136,13 +189,14 @@ class Error {
   };
 
   Error(ErrorKind kind, Form form) noexcept : kind_(kind), form_(form) {}
-  Error(ErrorKind kind, Form form, std::string subject, std::string value = {},
-        std::string detail = {})
+  Error(ErrorKind kind, Form form, std::string subject) noexcept
+      : kind_(kind), form_(form), subject_(std::move(subject)) {}
+  Error(ErrorKind kind, Form form, std::string subject, std::string value) noexcept
       : kind_(kind),
         form_(form),
+        has_value_(true),
         subject_(std::move(subject)),
-        value_(std::move(value)),
-        detail_(std::move(detail)) {}
+        value_(std::move(value)) {}
 
   std::string layout(const Style& style) const;
   // A tip naming the environment variable a value came from; empty when it came from none.
@@ -152,11 +206,12 @@ class Error {
   Form form_;
   bool value_tip_ = false;
   bool suggest_ = false;
-  std::string subject_;  // the argument, word or name concerned
-  std::string value_;    // the value given
-  std::string detail_;   // what was expected, the other argument, or the reason itself
-  std::vector<std::string> list_;
-  std::string_view variable_;  // the environment variable the value came from
+  bool has_value_ = false;
+  std::string subject_;            // the argument concerned, or the unknown word
+  std::string value_;              // the value given, or the word where a subcommand was expected
+  std::string detail_;             // what was expected, the other argument, or the reason itself
+  std::vector<std::string> list_;  // the missing arguments, or the valid choices
+  std::string_view variable_;      // the environment variable the value came from
   std::optional<Context> context_;
 };
 

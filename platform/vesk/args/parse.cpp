@@ -6,9 +6,9 @@
 #include <string>
 
 #include <vesk/args/builtins.hpp>
+#include <vesk/args/detail/lexer.hpp>
 #include <vesk/args/detail/number.hpp>
 #include <vesk/args/display.hpp>
-#include <vesk/text/utf8.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -74,12 +74,12 @@ class Matcher {
 
   // Ends the parse with the current command's help, or its version when `version`.
   bool shown(const Level& level, bool version) {
-    return end(version ? Error::version(*level.cmd, std::string(bin()))
-                       : Error::help(*level.cmd, path()));
+    return end(version ? Error::version_shown(*level.cmd, std::string(bin()))
+                       : Error::help_shown(*level.cmd, path()));
   }
 
-  bool long_option(Level& level, std::size_t& i);
-  bool short_options(Level& level, std::size_t& i);
+  bool long_option(Level& level, std::size_t& i, const Token& token);
+  bool short_options(Level& level, std::size_t& i, std::string_view letters);
   bool store(Level& level, const Arg& arg, std::string_view value,
              ValueSource source = ValueSource::command_line);
   bool refuse(const Arg& arg, std::string_view value, detail::Verdict verdict,
@@ -145,16 +145,22 @@ Result<Matches> Matcher::run(const Command& root) {
     const std::string_view word = words_[i];
     const Command& cmd = *level.cmd;
     if (!level.trailing && !level.options_done) {
-      if (word == "--") {
-        // At a command that takes only subcommands, nothing could follow it.
-        if (!cmd.subcommands().empty() && next_positional(level) == nullptr)
-          return unknown(level, word);
-        level.options_done = true;
-        ++i;
-        return true;
+      const Token token = lex(word);
+      switch (token.kind) {
+        case Token::Kind::separator:
+          // At a command that takes only subcommands, nothing could follow it.
+          if (!cmd.subcommands().empty() && next_positional(level) == nullptr)
+            return unknown(level, word);
+          level.options_done = true;
+          ++i;
+          return true;
+        case Token::Kind::long_option:
+          return long_option(level, i, token);
+        case Token::Kind::short_options:
+          return short_options(level, i, token.name);
+        case Token::Kind::value:
+          break;
       }
-      if (word.size() > 2 && word.starts_with("--")) return long_option(level, i);
-      if (word.size() > 1 && word[0] == '-') return short_options(level, i);
       if (!cmd.subcommands().empty()) {
         if (const Command* sub = cmd.find_subcommand(word)) {
           // The parent has read all its words: settle it, then read on as the subcommand.
@@ -192,31 +198,26 @@ bool Matcher::unknown(const Level& level, std::string_view word) {
   // A word that looks like an option may be meant as a value; say how to pass it. After `--`
   // the word was no option, so no option is suggested for it.
   const bool value_tip =
-      word.size() > 1 && word[0] == '-' && !level.options_done && next_positional(level) != nullptr;
+      lex(word).looks_like_option() && !level.options_done && next_positional(level) != nullptr;
   return fail(Error::unknown_argument(std::string(word), value_tip, !level.options_done));
 }
 
-bool Matcher::long_option(Level& level, std::size_t& i) {
-  const std::string_view body = words_[i].substr(2);
-  const std::size_t eq = body.find('=');
-  const std::string_view name = body.substr(0, eq);
-  const std::optional<std::string_view> inline_value =
-      eq == std::string_view::npos ? std::nullopt : std::optional(body.substr(eq + 1));
+bool Matcher::long_option(Level& level, std::size_t& i, const Token& token) {
+  const std::string_view name = token.name;
+  const std::optional<std::string_view>& inline_value = token.value;
 
   // Help and version are flags like any other: a value given to them is refused.
   if (is_builtin_long(*level.cmd, name)) {
     if (inline_value)
-      return fail(Error::unexpected_value("--" + std::string(name), std::string(*inline_value)));
+      return fail(Error::too_many_values("--" + std::string(name), std::string(*inline_value)));
     return shown(level, name == version_option.long_name());
   }
 
   const Arg* arg = find_long(*level.cmd, name);
-  if (arg == nullptr)
-    return unknown(level,
-                   words_[i].substr(0, eq == std::string_view::npos ? words_[i].size() : eq + 2));
+  if (arg == nullptr) return unknown(level, words_[i].substr(0, 2 + name.size()));  // `--name`
   if (arg->is_flag()) {
     if (inline_value)
-      return fail(Error::unexpected_value(display(*arg), std::string(*inline_value)));
+      return fail(Error::too_many_values(display(*arg), std::string(*inline_value)));
     ++i;
     return store(level, *arg, {});
   }
@@ -227,35 +228,26 @@ bool Matcher::long_option(Level& level, std::size_t& i) {
   return store_next(level, *arg, i);
 }
 
-bool Matcher::short_options(Level& level, std::size_t& i) {
-  const std::string_view word = words_[i];
-  for (std::size_t j = 1; j < word.size(); ++j) {
-    const char c = word[j];
+bool Matcher::short_options(Level& level, std::size_t& i, std::string_view letters) {
+  for (ShortLetters cursor(letters); !cursor.done(); cursor.next()) {
+    const char c = cursor.letter();
     if (is_builtin_short(*level.cmd, c)) {
-      if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(Error::unexpected_value(std::string{'-', c}, std::string(word.substr(j + 2))));
+      if (const std::optional<std::string_view> extra = cursor.equals_value())
+        return fail(Error::too_many_values(std::string{'-', c}, std::string(*extra)));
       return shown(level, c == version_option.short_name());
     }
     const Arg* arg = find_short(*level.cmd, c);
-    if (arg == nullptr) {
-      // Name the whole character, which may take several bytes.
-      const std::size_t len = text::decode_one(word.substr(j)).length;
-      std::string option = "-";
-      option += word.substr(j, len);
-      return unknown(level, option);
-    }
+    if (arg == nullptr) return unknown(level, "-" + std::string(cursor.character()));
     if (arg->is_flag()) {
-      if (j + 1 < word.size() && word[j + 1] == '=')
-        return fail(Error::unexpected_value(display(*arg), std::string(word.substr(j + 2))));
+      if (const std::optional<std::string_view> extra = cursor.equals_value())
+        return fail(Error::too_many_values(display(*arg), std::string(*extra)));
       if (!store(level, *arg, {})) return false;
       continue;
     }
     // A value option takes the rest of the word (`-mvalue`, `-m=value`) or the next element.
-    if (j + 1 < word.size()) {
-      std::string_view value = word.substr(j + 1);
-      if (value.front() == '=') value.remove_prefix(1);
+    if (const std::optional<std::string_view> value = cursor.attached_value()) {
       ++i;
-      return store(level, *arg, value);
+      return store(level, *arg, *value);
     }
     return store_next(level, *arg, i);
   }
@@ -265,7 +257,8 @@ bool Matcher::short_options(Level& level, std::size_t& i) {
 
 bool Matcher::store(Level& level, const Arg& arg, std::string_view value, ValueSource source) {
   const std::uint32_t index = index_in(*level.cmd, arg);
-  if (!arg.is_multiple() && given(level, index)) return fail(Error::repeated(display(arg)));
+  if (!arg.is_multiple() && given(level, index))
+    return fail(Error::repeated_argument(display(arg)));
   Entry entry{.value = {.text = value}, .arg = index, .source = source};
   // A flag takes no value; any other argument's type reads it.
   if (arg.is_flag()) {
@@ -285,8 +278,8 @@ bool Matcher::refuse(const Arg& arg, std::string_view value, detail::Verdict ver
     return fail(Error::invalid_utf8(display(arg), std::string(value), variable));
   std::string expected =
       verdict.reason().empty() ? arg.reader().expected(arg.rules()) : std::string(verdict.reason());
-  return fail(
-      Error::invalid_value(display(arg), std::string(value), std::move(expected), variable));
+  return fail(Error::value_validation(display(arg), std::string(value), std::move(expected),
+                                      variable, arg.choices()));
 }
 
 // The arguments not given take their environment variable's value, as if given.
@@ -323,7 +316,7 @@ bool Matcher::check_relations(const Level& level) {
           break;
         }
       }
-      return fail(Error::conflict(display(args[first]), display(args[second])));
+      return fail(Error::argument_conflict(display(args[first]), display(args[second])));
     }
     for (std::string_view id : args[a].needs()) {
       const Arg* other = cmd.find_arg(id);
@@ -333,7 +326,7 @@ bool Matcher::check_relations(const Level& level) {
         missing.push_back(std::move(shown));
     }
   }
-  if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+  if (!missing.empty()) return fail(Error::missing_required_argument(std::move(missing)));
   return true;
 }
 
@@ -355,12 +348,12 @@ bool Matcher::finish(Level& level) {
         ++count;
       }
     if (!group.is_multiple() && count > 1)
-      return fail(Error::conflict(display(*present[0]), display(*present[1])));
+      return fail(Error::argument_conflict(display(*present[0]), display(*present[1])));
     if (group.is_required() && count == 0) {
       std::vector<std::string> members;
       for (std::string_view id : group.members())
         if (const Arg* member = cmd.find_arg(id)) members.push_back(display(*member));
-      return fail(Error::missing_required(std::move(members)));
+      return fail(Error::missing_required_argument(std::move(members)));
     }
   }
 
@@ -370,7 +363,7 @@ bool Matcher::finish(Level& level) {
     std::vector<std::string> missing;
     for (std::uint32_t a = 0; a < args.size(); ++a)
       if (args[a].is_required() && !given(level, a)) missing.push_back(display(args[a]));
-    if (!missing.empty()) return fail(Error::missing_required(std::move(missing)));
+    if (!missing.empty()) return fail(Error::missing_required_argument(std::move(missing)));
   }
 
   if (cmd.is_subcommand_required() && store_.levels.back().chosen == nullptr) {
@@ -414,10 +407,11 @@ bool Matcher::help_subcommand(std::size_t i) {
   bool names_only = false;  // after `--`
   for (; i < words_.size(); ++i) {
     const std::string_view word = words_[i];
-    if (!names_only && word.size() > 1 && word[0] == '-') {
+    const Token token = names_only ? Token{} : lex(word);
+    if (token.looks_like_option()) {
       // The help command's own options.
-      if (word == "-h" || word == "--help") return end(Error::help(help_command, help_path));
-      if (word == "--") {
+      if (word == "-h" || word == "--help") return end(Error::help_shown(help_command, help_path));
+      if (token.kind == Token::Kind::separator) {
         names_only = true;
         continue;
       }
@@ -440,7 +434,8 @@ bool Matcher::help_subcommand(std::size_t i) {
     target_path += " ";
     target_path += sub->name();
   }
-  return end(of_help ? Error::help(help_command, target_path) : Error::help(*target, target_path));
+  return end(of_help ? Error::help_shown(help_command, target_path)
+                     : Error::help_shown(*target, target_path));
 }
 
 }  // namespace detail

@@ -26,6 +26,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -315,7 +316,7 @@ class Schema {
   static constexpr std::size_t row_count = sizeof...(Rows);
 
   constexpr Schema(std::string_view name, std::tuple<Rows...> rows = {})
-      : name_(name), variant_(detail::upper_camel(name)), rows_(rows) {}
+      : name_(name), display_name_(detail::upper_camel(name)), rows_(rows) {}
 
   [[nodiscard]] constexpr Schema about(std::string_view text) const {
     return with([&](Schema& s) { s.about_ = text; });
@@ -338,10 +339,10 @@ class Schema {
   }
   /// The record's name in renderings and of its group; by default the command's name in
   /// upper camel case.
-  [[nodiscard]] constexpr Schema variant(std::string_view name) const {
+  [[nodiscard]] constexpr Schema display_name(std::string_view name) const {
     return with([&](Schema& s) {
-      s.variant_ = {};
-      for (char c : name) s.variant_.push(c);
+      s.display_name_ = {};
+      for (char c : name) s.display_name_.push(c);
     });
   }
   /// The rows, one per member of the record, in member order.
@@ -355,7 +356,7 @@ class Schema {
     out.version_ = version_;
     out.hidden_ = hidden_;
     out.else_help_ = else_help_;
-    out.variant_ = variant_;
+    out.display_name_ = display_name_;
     return out;
   }
 
@@ -366,7 +367,7 @@ class Schema {
   constexpr bool is_hidden() const noexcept { return hidden_; }
   constexpr bool is_arg_required_else_help() const noexcept { return else_help_; }
   /// A view into the schema itself: ask the schema in static storage.
-  constexpr std::string_view variant_name() const noexcept { return variant_.view(); }
+  constexpr std::string_view display_name() const noexcept { return display_name_.view(); }
   constexpr const std::tuple<Rows...>& rows() const noexcept { return rows_; }
 
  private:
@@ -379,7 +380,7 @@ class Schema {
   std::string_view version_;
   bool hidden_ = false;
   bool else_help_ = false;
-  detail::Name variant_;
+  detail::Name display_name_;
   std::tuple<Rows...> rows_;
 };
 
@@ -451,7 +452,7 @@ inline constexpr auto ids_of = [] {
 
 /// The group named after the record, listing every argument; it imposes no rule.
 template <const auto& S>
-inline constexpr std::array<Group, 1> group_of = {Group(S.variant_name()).members(ids_of<S>)};
+inline constexpr std::array<Group, 1> group_of = {Group(S.display_name()).members(ids_of<S>)};
 
 }  // namespace detail
 
@@ -535,7 +536,7 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
     }
   } else {
     if (!Row::Type::must_have || seen[arg_index<S, I>]) return true;
-    error.set(Error::missing_argument(std::string(row.id())));
+    error.set(Error::missing_required_argument_from_matches(std::string(row.id())));
     return false;
   }
 }
@@ -586,7 +587,7 @@ Result<typename detail::schema_t<S>::record_type> convert(Matches& matches) {
 /// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
 template <const auto& S>
 void render_record(std::string& out, const typename detail::schema_t<S>::record_type& record) {
-  out += S.variant_name();
+  out += S.display_name();
   if constexpr (detail::schema_t<S>::row_count > 0) {
     out += " { ";
     [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -669,12 +670,12 @@ struct Table {
   static bool fill(Matches& matches, Set& set, detail::ErrorSlot& error) {
     std::optional<SubcommandMatches> sub = matches.remove_subcommand();
     if (!sub) {
-      error.set(Error::no_subcommand());
+      error.set(Error::missing_subcommand_from_matches());
       return false;
     }
     const std::size_t index = index_of(sub->matches.command(), sub->name);
     if (index == commands.size()) {
-      error.set(Error::unrecognized_subcommand(std::string(sub->name)));
+      error.set(Error::invalid_subcommand_from_matches(std::string(sub->name)));
       return false;
     }
     return fillers[index](sub->matches, set, error);
@@ -686,7 +687,10 @@ struct Table {
   // The position of the chosen command in the table: from its declaration when that is one of
   // the table's, else by name (matches made against a copy of the tree).
   static constexpr bool is_ours(const Command& command) noexcept {
-    return &command >= commands.data() && &command < commands.data() + commands.size();
+    // `<` between pointers into different arrays is unspecified; `std::less` orders all.
+    constexpr std::less<const Command*> before;
+    return !before(&command, commands.data()) &&
+           before(&command, commands.data() + commands.size());
   }
 
   static std::size_t index_of(const Command& chosen, std::string_view name) noexcept {

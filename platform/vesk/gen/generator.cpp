@@ -85,14 +85,15 @@ int generator_main(const args::Command& root, std::span<const std::string_view> 
                   .date = options->date.value_or(""),
                   .exit_status = {}};
   if (!info.date.empty() && !is_date(info.date)) {
-    return refuse(args::Error::invalid_value("--date <" + std::string(kDateForm) + ">", info.date,
-                                             "a day of the calendar as " + std::string(kDateForm)));
+    return refuse(
+        args::Error::value_validation("--date <" + std::string(kDateForm) + ">", info.date,
+                                      "a day of the calendar as " + std::string(kDateForm)));
   }
   for (const std::string& row : options->exit_status) {
     const std::size_t equals = row.find('=');
     if (equals == std::string::npos || equals == 0) {
-      return refuse(args::Error::invalid_value("--exit-status <CODE=MEANING>", row,
-                                               "a status, '=' and what it means"));
+      return refuse(args::Error::value_validation("--exit-status <CODE=MEANING>", row,
+                                                  "a status, '=' and what it means"));
     }
     info.exit_status.push_back({row.substr(0, equals), row.substr(equals + 1)});
   }
@@ -101,7 +102,7 @@ int generator_main(const args::Command& root, std::span<const std::string_view> 
   if (program.empty() || program == "." || program == ".." ||
       program.find('/') != std::string::npos) {
     return refuse(
-        args::Error::invalid_value("--program <NAME>", program, "a file name, without '/'"));
+        args::Error::value_validation("--program <NAME>", program, "a file name, without '/'"));
   }
 
   const Tree tree = walk(root, program);

@@ -11,7 +11,7 @@ namespace vesk::cli::inline VESK_ABI::grammar {
 
 inline constexpr auto root =
     args::record<Cli>("vesk")
-        .variant("Cli")
+        .display_name("Cli")
         .about("Redeved vesk messaging for Claude Code")
         .version(version)
         .arg_required_else_help()
