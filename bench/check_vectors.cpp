@@ -31,6 +31,48 @@ const std::vector<CheckVector>& check_vectors() {
   return vectors;
 }
 
+const std::vector<Words>& other_vectors() {
+  static const std::vector<Words> vectors = {
+      {"vesk", "poll", "myid", "--timeout", "30", "--pulse-interval", "5", "--once"},
+      {"vesk", "list", "--offline", "--here", "--verbose"},
+      {"vesk", "list", "--all"},
+      {"vesk", "whoami"},
+      {"vesk", "signoff", "myid", "yes"},
+      {"vesk", "plugin-session-start"},
+      {"vesk", "new-alarm", "selfid", "10m", "--message-file", "note.txt", "wake", "up"},
+      {"vesk", "version-remind", "1.0.0"},
+      {"vesk", "hook-subagent-start"},
+      {"vesk", "hook-subagent-stop"},
+      {"vesk", "list-working", "selfid"},
+      {"vesk", "_psyche-wrapper", "selfid", "60", "3", "session", "1"},
+      {"vesk", "_spine-wrapper", "spine", "touch"},
+      {"vesk", "_touch-wrapper", "spine", "touch"},
+      {"vesk", "hook-check"},
+      {"vesk", "hook-idle"},
+      {"vesk", "hook-prompt"},
+      {"vesk", "_echo-commune", "--force", "--forward-to-self", "uuid", "selfid", "psyche"},
+      {"vesk", "live", "list", "--all", "--verbose"},
+      {"vesk", "live", "list", "--offline", "--here"},
+      {"vesk", "live", "psyche-download"},
+      {"vesk", "live", "suppress-drift", "selfid", "project"},
+      {"vesk", "live", "boot-spine", "myid"},
+      {"vesk", "live", "signoff", "myid", "yes", "-m", "bye"},
+      {"vesk", "live", "fork", "src", "new", "--period", "30"},
+      {"vesk", "live", "pick-spec", "--resolve", "spec"},
+  };
+  return vectors;
+}
+
+const Words& unknown_command() {
+  static const Words words = {"vesk", "foobar"};
+  return words;
+}
+
+const Words& missing_argument() {
+  static const Words words = {"vesk", "setup"};
+  return words;
+}
+
 std::vector<std::string> numbered_words(char prefix, std::size_t n) {
   std::vector<std::string> words;
   words.reserve(n);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -546,6 +547,29 @@ void declare_only() {
 
 std::string root_help() {
   return Grammar().app.help();
+}
+
+namespace {
+
+void list_declared(const CLI::App& app, const std::string& path, std::vector<Declared>& out) {
+  Declared command{.path = path, .aliases = app.get_aliases(), .arguments = {}};
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_positional()) command.arguments.push_back("<" + option->get_name(true) + ">");
+    for (const std::string& name : option->get_snames()) command.arguments.push_back("-" + name);
+    for (const std::string& name : option->get_lnames()) command.arguments.push_back("--" + name);
+  }
+  out.push_back(std::move(command));
+  for (const CLI::App* sub : app.get_subcommands(std::function<bool(const CLI::App*)>{}))
+    list_declared(*sub, path.empty() ? sub->get_name() : path + " " + sub->get_name(), out);
+}
+
+}  // namespace
+
+std::vector<Declared> declared() {
+  const Grammar grammar;
+  std::vector<Declared> all;
+  list_declared(grammar.app, "", all);
+  return all;
 }
 
 }  // namespace vesk::bench::cli11_peer

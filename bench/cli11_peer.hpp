@@ -59,4 +59,16 @@ void declare_only();
 /// Declares the grammar afresh and renders the root's help as CLI11 lays it out.
 std::string root_help();
 
+/// One command as the peer declares it: its path below the root (`live start`; empty for the
+/// root), its aliases, and its arguments: `--long` and `-s` for options, `<id>` for positionals.
+struct Declared {
+  std::string path;
+  std::vector<std::string> aliases;
+  std::vector<std::string> arguments;
+};
+
+/// Every command the peer declares, the root first, each followed by its subcommands: what
+/// bench/peer_test.cpp holds against the project's declared tree.
+std::vector<Declared> declared();
+
 }  // namespace vesk::bench::cli11_peer

@@ -26,7 +26,7 @@
 
 namespace {
 
-using Words = std::vector<std::string_view>;
+using vesk::bench::Words;
 
 // Keeps the compiler from dropping a result nobody reads.
 template <class T>
@@ -60,7 +60,7 @@ int count(int repeats, Parse parse, Declare declare) {
     const Words words(vector.words.begin(), vector.words.end());
     if (!expect(vector.check, words, vector.check != "reject_unknown_subcommand")) return 1;
   }
-  if (!expect("refused/missing_argument", {"vesk", "setup"}, false)) return 1;
+  if (!expect("refused/missing_argument", vesk::bench::missing_argument(), false)) return 1;
   measure("build_command", repeats, declare);
   return 0;
 }

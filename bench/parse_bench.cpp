@@ -16,7 +16,7 @@
 // declaration and the help; ns_per_word (ns_per_filter) and allocs_per_parse for the growth.
 // Before anything runs, the peer must give the same record as the project for every check vector
 // and one vector of each other command, and refuse what the project refuses; otherwise the
-// program stops.
+// program stops (bench/peer_agreement.cpp; test `bench.peer` holds the peer to it in CI).
 
 #include <benchmark/benchmark.h>
 #if defined(__GLIBC__)
@@ -36,10 +36,10 @@
 #include <vesk/args/help.hpp>
 #include <vesk/checks/options.hpp>
 #include <vesk/cli/cli.hpp>
-#include <vesk/cli/render.hpp>
 #include "check_vectors.hpp"
 #ifdef VESK_BENCH_CLI11_PEER
 #include "cli11_peer.hpp"
+#include "peer_agreement.hpp"
 #endif
 
 namespace {
@@ -63,10 +63,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-using Words = std::vector<std::string_view>;
-
-const Words unknown_command = {"vesk", "foobar"};
-const Words missing_argument = {"vesk", "setup"};
+using vesk::bench::Words;
 
 const std::vector<Words>& check_words() {
   static const std::vector<Words> all = [] {
@@ -208,71 +205,6 @@ void help_root_peer(benchmark::State& state) {
   });
 }
 
-// The commands and options the check vectors leave out, one vector each, so that the peer is
-// held to the whole grammar and not only to the part that is timed.
-const std::vector<Words> other_commands = {
-    {"vesk", "poll", "myid", "--timeout", "30", "--pulse-interval", "5", "--once"},
-    {"vesk", "list", "--offline", "--here", "--verbose"},
-    {"vesk", "whoami"},
-    {"vesk", "signoff", "myid", "yes"},
-    {"vesk", "plugin-session-start"},
-    {"vesk", "new-alarm", "selfid", "10m", "--message-file", "note.txt", "wake", "up"},
-    {"vesk", "version-remind", "1.0.0"},
-    {"vesk", "hook-subagent-start"},
-    {"vesk", "hook-subagent-stop"},
-    {"vesk", "list-working", "selfid"},
-    {"vesk", "_psyche-wrapper", "selfid", "60", "3", "session", "1"},
-    {"vesk", "_spine-wrapper", "spine", "touch"},
-    {"vesk", "_touch-wrapper", "spine", "touch"},
-    {"vesk", "hook-check"},
-    {"vesk", "hook-idle"},
-    {"vesk", "hook-prompt"},
-    {"vesk", "_echo-commune", "--force", "--forward-to-self", "uuid", "selfid", "psyche"},
-    {"vesk", "live", "list", "--all", "--verbose"},
-    {"vesk", "live", "psyche-download"},
-    {"vesk", "live", "suppress-drift", "selfid", "project"},
-    {"vesk", "live", "boot-spine", "myid"},
-    {"vesk", "live", "signoff", "myid", "yes", "-m", "bye"},
-    {"vesk", "live", "fork", "src", "new", "--period", "30"},
-    {"vesk", "live", "pick-spec", "--resolve", "spec"},
-};
-
-// The comparison is only fair when both parsers give the same answers: the same record for
-// every check vector and every other command (compared in its rendered form) and a refusal
-// where the project refuses.
-bool peer_agrees() {
-  bool agrees = true;
-  auto report = [&](const std::string& what) {
-    std::fprintf(stderr, "parse_bench: the CLI11 peer disagrees: %s\n", what.c_str());
-    agrees = false;
-  };
-  auto quoted = [](const Words& words) {
-    std::string text = "`";
-    for (const auto word : words) (text += text.size() > 1 ? " " : "") += word;
-    return text + "`";
-  };
-  auto compare = [&](const Words& words) {
-    const auto ours = vesk::cli::Cli::parse_args(words);
-    const auto theirs = peer::parse(words);
-    if (!ours) {
-      if (theirs.command) report("it accepts " + quoted(words));
-      return;
-    }
-    if (!theirs.command) {
-      report("it refuses " + quoted(words) + " (" + theirs.error + ")");
-      return;
-    }
-    const std::string a = ours->command ? vesk::cli::render(*ours->command) : "no command";
-    const std::string b = vesk::cli::render(*theirs.command);
-    if (a != b) report(quoted(words) + " gives " + b + " where the project gives " + a);
-  };
-  for (const Words& words : check_words()) compare(words);
-  for (const Words& words : other_commands) compare(words);
-  for (const Words* refused : {&unknown_command, &missing_argument}) {
-    if (peer::parse(*refused).command) report("it accepts " + quoted(*refused));
-  }
-  return agrees;
-}
 #endif
 
 void register_benchmarks() {
@@ -285,8 +217,9 @@ void register_benchmarks() {
                     [](benchmark::State& state) { parse_each(state, check_words(), peer_parse); });
   RegisterBenchmark("cli11/input_conversion", input_conversion);
 #endif
-  for (const auto& [name, words] : {std::pair{"unknown_command", &unknown_command},
-                                    std::pair{"missing_argument", &missing_argument}}) {
+  for (const auto& [name, words] :
+       {std::pair{"unknown_command", &vesk::bench::unknown_command()},
+        std::pair{"missing_argument", &vesk::bench::missing_argument()}}) {
     const std::vector<Words> one = {*words};
     RegisterBenchmark((std::string("refused/") + name + "/project").c_str(),
                       [one](benchmark::State& state) { parse_each(state, one, project_parse); });
@@ -320,7 +253,10 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 #endif
 #ifdef VESK_BENCH_CLI11_PEER
-  if (!peer_agrees()) return 1;
+  const std::vector<std::string> disagreements = vesk::bench::cli11_peer::disagreements();
+  for (const std::string& what : disagreements)
+    std::fprintf(stderr, "parse_bench: the CLI11 peer disagrees: %s\n", what.c_str());
+  if (!disagreements.empty()) return 1;
 #else
   std::fputs("parse_bench: built without the CLI11 peer (Debian: libcli11-dev)\n", stderr);
 #endif

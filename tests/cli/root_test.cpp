@@ -33,7 +33,13 @@ struct Declared {
   bool hidden;
 };
 
-constexpr std::array<Declared, 29> kTopLevel = {{
+// The command tree written down by hand on purpose, not read from the grammar's tables: it is an
+// independent account that catches a declaration mistake (a command hidden or shown by mistake,
+// an alias lost, the order of help changed), which a list derived from the tables would copy.
+// A new command gets a row here; the counts of visible, hidden and aliased commands follow from
+// the rows, and every argument is accounted for by tests/golden/grammar.py, the other
+// independent account.
+constexpr auto kTopLevel = std::to_array<Declared>({
     {"setup", "", false},
     {"poll", "", false},
     {"send", "deliver", false},
@@ -63,12 +69,12 @@ constexpr std::array<Declared, 29> kTopLevel = {{
     {"hook-prompt", "", true},
     {"doctor", "", false},
     {"_echo-commune", "", true},
-}};
+});
 
-constexpr std::array<std::string_view, 15> kLive = {
-    "start",           "stop",         "list",           "commune", "pulse-wait", "list-psyches",
-    "psyche-download", "clear-psyche", "suppress-drift", "revive",  "boot-spine", "signoff",
-    "amend-signoff",   "fork",         "pick-spec"};
+constexpr auto kLive = std::to_array<std::string_view>(
+    {"start", "stop", "list", "commune", "pulse-wait", "list-psyches", "psyche-download",
+     "clear-psyche", "suppress-drift", "revive", "boot-spine", "signoff", "amend-signoff", "fork",
+     "pick-spec"});
 
 std::vector<std::string> visible_names_then_help(std::span<const Declared> table) {
   std::vector<std::string> names;
@@ -102,21 +108,16 @@ TEST(Root, DeclaresNameAboutVersionAndHelpWhenBare) {
 TEST(Root, DeclaresTheCommandTreeInOrder) {
   const args::Command root = Cli::build_command();
   const auto subs = root.subcommands();
-  ASSERT_EQ(subs.size(), kTopLevel.size());
-  std::size_t visible = 0, hidden = 0, aliases = 0, arguments = 0;
+  std::vector<std::string_view> declared;
+  for (const args::Command& sub : subs) declared.push_back(sub.name());
+  std::vector<std::string_view> listed;
+  for (const Declared& d : kTopLevel) listed.push_back(d.name);
+  ASSERT_EQ(declared, listed) << "a command added, removed or moved: its row in kTopLevel";
   for (std::size_t i = 0; i < subs.size(); ++i) {
     SCOPED_TRACE(kTopLevel[i].name);
-    EXPECT_EQ(subs[i].name(), kTopLevel[i].name);
     EXPECT_EQ(subs[i].alias(), kTopLevel[i].alias);
     EXPECT_EQ(subs[i].is_hidden(), kTopLevel[i].hidden);
-    (subs[i].is_hidden() ? hidden : visible) += 1;
-    aliases += subs[i].alias().empty() ? 0 : 1;
-    arguments += subs[i].args().size();
   }
-  EXPECT_EQ(visible, 16u);
-  EXPECT_EQ(hidden, 13u);
-  EXPECT_EQ(aliases, 2u);
-  EXPECT_EQ(arguments, 52u);
 
   const args::Command* live = root.find_subcommand("live");
   ASSERT_NE(live, nullptr);

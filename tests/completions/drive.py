@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Completes the command lines of cases.py in a real shell with the generated scripts.
 
-    drive.py SHELL GENERATED [TABLE]
+    drive.py SHELL GENERATED [TABLE [PROGRAM=PATH...]]
 
 SHELL is one of:
   bash           sources the script in `bash --norc`, sets COMP_WORDS, COMP_CWORD, COMP_LINE and
@@ -15,8 +15,9 @@ SHELL is one of:
   fish           sources the script in `fish --no-config` and asks `complete -C LINE`.
 GENERATED is the folder vesk-gen wrote (bash-completion/, zsh/, fish/ below it). TABLE is
 `vesk` (cases.py, the default), `toy` (toy_cases.py, for what toy_gen wrote) or `notes`
-(notes_cases.py, for what examples/notes installs). Exits 1 when any line's offer differs from
-the table, and names each such line.
+(notes_cases.py, for what examples/notes installs). A table whose lists are read from the
+programs themselves (cases.py: `cases(executables)`) is given their paths as PROGRAM=PATH. Exits
+1 when any line's offer differs from the table, and names each such line.
 """
 
 import fcntl
@@ -32,6 +33,7 @@ import sys
 import tempfile
 import termios
 import time
+import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 TABLES = {"vesk": "cases", "toy": "toy_cases", "notes": "notes_cases"}
@@ -317,12 +319,21 @@ def run_terminal(table, shell, generated, folder, work):
     return results
 
 
+def load_table(name, executables):
+    """The table's programs, files and lines; `cases(executables)` gives the lines of a table
+    that reads its lists from the programs."""
+    module = importlib.import_module(TABLES[name])
+    cases = module.cases(executables) if hasattr(module, "cases") else module.CASES
+    return types.SimpleNamespace(PROGRAMS=module.PROGRAMS, FILES=module.FILES, CASES=cases)
+
+
 def main():
-    if (len(sys.argv) not in (3, 4) or sys.argv[1] not in ("bash", "bash-readline", "zsh", "fish")
-            or not set(sys.argv[3:]) <= set(TABLES)):
+    executables = dict(a.split("=", 1) for a in sys.argv[4:] if "=" in a)
+    if (len(sys.argv) < 3 or sys.argv[1] not in ("bash", "bash-readline", "zsh", "fish")
+            or not set(sys.argv[3:4]) <= set(TABLES) or len(executables) != len(sys.argv[4:])):
         sys.exit(__doc__)
     shell, generated = sys.argv[1], os.path.abspath(sys.argv[2])
-    table = importlib.import_module(TABLES[sys.argv[3] if len(sys.argv) > 3 else "vesk"])
+    table = load_table(sys.argv[3] if len(sys.argv) > 3 else "vesk", executables)
     work = tempfile.mkdtemp(prefix="vesk-completions-")
     try:
         folder = os.path.join(work, "files")

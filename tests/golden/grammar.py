@@ -1,7 +1,13 @@
 """What the golden corpus knows about the `vesk` command line: commands, aliases, hidden
 entries and every argument, written down by hand as test data. It is deliberately not read
 from the C++ tables, so that it stays an independent account of the grammar: the corpus and
-the help capture are both built from it."""
+the help capture are both built from it.
+
+Kept by hand on purpose (see docs/adding-a-command.md): a declaration mistake in the C++ tables
+(an argument dropped, a flag made to take a value, a command hidden) shows as a difference in
+the golden files instead of being copied into them. The count asserts at the end are part of
+that account: a new command or argument changes them here, by hand, with the row that
+declares it."""
 
 from __future__ import annotations
 
