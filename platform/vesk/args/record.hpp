@@ -18,7 +18,9 @@
 // `std::vector<T>` a list, an enum with `choices_of` a choice among names. A member
 // that holds a set of records (`args::subcommands`) makes the record's command take those
 // records as subcommands. A set is a struct holding `std::variant<Records...> value`, and its
-// table (`args::Table`) names one declared record per alternative, in order.
+// table (`args::Table`) names one declared record per alternative, in order. A set may declare
+// `static constexpr Command add_commands(Command)` and `static Result<Set> from_matches(Matches&)`
+// (over its table); declaring and converting then go through them.
 //
 // Schemas, and the tables that list them, must be variables with static storage (`inline
 // constexpr` at namespace scope): the declarations hold views into them.
@@ -470,8 +472,14 @@ constexpr Command build() {
   constexpr std::size_t nested = detail::nested_index<S>;
   if constexpr (nested < detail::schema_t<S>::row_count) {
     using Row = detail::row_t<S, nested>;
-    command = command.subcommands(Row::table::commands, Row::table::index)
-                  .subcommand_required(!Row::optional);
+    using Set = typename Row::table::set_type;
+    // A set that names its own way of attaching its commands is asked; it must be a constant.
+    if constexpr (requires(Command c) { Set::add_commands(c); }) {
+      command = Set::add_commands(command);
+    } else {
+      command = command.subcommands(Row::table::commands, Row::table::index);
+    }
+    command = command.subcommand_required(!Row::optional);
   }
   return command;
 }
@@ -525,11 +533,28 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
   const Row& row = std::get<I>(S.rows());
   if constexpr (is_nested<Row>) {
     using Table = typename Row::table;
+    using Set = typename Table::set_type;
     auto& member = record.*(row.member());
+    // No subcommand, or one the table does not know, leaves an optional member empty.
     if constexpr (Row::optional) {
-      // No subcommand, or one the table does not know, leaves the member empty.
       const Command* chosen = matches.subcommand();
       if (chosen == nullptr || !Table::contains(*chosen)) return true;
+    }
+    // A set with a conversion of its own is converted by it (and compiled where it is
+    // defined, not in every conversion that holds the set).
+    if constexpr (requires { Set::from_matches(matches); }) {
+      Result<Set> set = Set::from_matches(matches);
+      if (!set) {
+        error.set(std::move(set).error());
+        return false;
+      }
+      if constexpr (Row::optional) {
+        member.emplace(std::move(*set));
+      } else {
+        member = std::move(*set);
+      }
+      return true;
+    } else if constexpr (Row::optional) {
       return Table::fill(matches, member.emplace(), error);
     } else {
       return Table::fill(matches, member, error);

@@ -1,5 +1,6 @@
 #pragma once
-// The `live` subcommands: one schema per `LiveCommands` record, and their table in order.
+// The `live` subcommands: one schema per `LiveCommands` record, their table in order, and
+// `LiveCommands::add_commands` over it.
 
 #include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
@@ -136,3 +137,11 @@ inline constexpr args::Table<LiveCommands, start, stop, list, commune, pulse_wai
     table{};
 
 }  // namespace vesk::cli::inline VESK_ABI::grammar::live
+
+namespace vesk::cli::inline VESK_ABI {
+
+constexpr args::Command LiveCommands::add_commands(args::Command live) {
+  return live.subcommands(grammar::live::table.commands, grammar::live::table.index);
+}
+
+}  // namespace vesk::cli::inline VESK_ABI

@@ -1,5 +1,6 @@
 #pragma once
-// The 29 top-level commands: one schema per `Commands` record, and their table in order.
+// The 29 top-level commands: one schema per `Commands` record, their table in order, and
+// `Commands::add_commands` over it.
 
 #include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
@@ -246,3 +247,11 @@ inline constexpr args::Table<
     table{};
 
 }  // namespace vesk::cli::inline VESK_ABI::grammar::top_level
+
+namespace vesk::cli::inline VESK_ABI {
+
+constexpr args::Command Commands::add_commands(args::Command parent) {
+  return parent.subcommands(grammar::top_level::table.commands, grammar::top_level::table.index);
+}
+
+}  // namespace vesk::cli::inline VESK_ABI

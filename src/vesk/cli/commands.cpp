@@ -1,0 +1,15 @@
+// The top-level conversion, on its own: `live`'s records come from
+// `LiveCommands::from_matches`, compiled with the `live` declarations.
+#include <vesk/cli/grammar/top_level.hpp>
+
+namespace vesk::cli::inline VESK_ABI {
+
+bool Commands::has_command(std::string_view name) noexcept {
+  return grammar::top_level::table.contains(name);
+}
+
+args::Result<Commands> Commands::from_matches(args::Matches& matches) {
+  return grammar::top_level::table.from_matches(matches);
+}
+
+}  // namespace vesk::cli::inline VESK_ABI
