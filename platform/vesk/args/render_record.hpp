@@ -1,0 +1,52 @@
+#pragma once
+// A record rendered from its schema (`render_record<S>`): its name and each member by row id.
+
+#include <cstddef>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include <vesk/abi.hpp>
+#include <vesk/args/detail/schema_rows.hpp>
+
+namespace vesk::args::inline VESK_ABI {
+
+/// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
+template <const auto& S>
+void render_record(std::string& out, const typename detail::schema_t<S>::record_type& record) {
+  out += S.display_name();
+  if constexpr (detail::schema_t<S>::row_count > 0) {
+    out += " { ";
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (
+          [&] {
+            using Row = detail::row_t<S, I>;
+            const Row& row = std::get<I>(S.rows());
+            if (I != 0) out += ", ";
+            out += row.id();
+            out += ": ";
+            const auto& value = record.*(row.member());
+            if constexpr (detail::is_nested<Row>) {
+              if constexpr (Row::optional) {
+                if (!value) {
+                  out += "None";
+                } else {
+                  out += "Some(";
+                  Row::table::render(out, *value);
+                  out += ')';
+                }
+              } else {
+                Row::table::render(out, value);
+              }
+            } else {
+              Row::Type::render(out, value);
+            }
+          }(),
+          ...);
+    }
+    (std::make_index_sequence<detail::schema_t<S>::row_count>{});
+    out += " }";
+  }
+}
+
+}  // namespace vesk::args::inline VESK_ABI
