@@ -3,6 +3,7 @@
 // variant. A table gives the subcommands of a `subcommands` row, fills the set from the chosen
 // one and renders it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -26,8 +27,45 @@
 
 namespace vesk::args::inline VESK_ABI {
 
-/// The records of `Set` (a struct holding `std::variant<...> value`), one schema per
-/// alternative, in order. The records' commands are declared in static storage.
+namespace detail {
+
+/// Schema `J` of a pack of schemas.
+template <std::size_t J, const auto& First, const auto&... Rest>
+struct nth_schema {
+  static constexpr const auto& value = nth_schema<J - 1, Rest...>::value;
+};
+template <const auto& First, const auto&... Rest>
+struct nth_schema<0, First, Rest...> {
+  static constexpr const auto& value = First;
+};
+
+/// For each alternative of `Variant`, the position among `Schemas` of the one schema of its
+/// record type; `sizeof...(Schemas)` where there is none or more than one.
+template <class Variant, const auto&... Schemas>
+constexpr auto schema_positions = []<std::size_t... I>(std::index_sequence<I...>) {
+  constexpr auto position = []<class Record>(std::type_identity<Record>) {
+    constexpr std::array<bool, sizeof...(Schemas)> same = {
+        std::is_same_v<typename schema_t<Schemas>::record_type, Record>...};
+    std::size_t found = same.size();
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < same.size(); ++j) {
+      if (same[j]) {
+        found = j;
+        ++count;
+      }
+    }
+    return count == 1 ? found : same.size();
+  };
+  return std::array<std::size_t, sizeof...(I)>{
+      position(std::type_identity<std::variant_alternative_t<I, Variant>>{})...};
+}
+(std::make_index_sequence<std::variant_size_v<Variant>>{});
+
+}  // namespace detail
+
+/// The records of `Set` (a struct holding `std::variant<...> value`): one schema per
+/// alternative, listed in any order. The commands, the conversion and the rendering follow
+/// the order of the variant. The records' commands are declared in static storage.
 template <class Set, const auto&... Records>
 struct Table {
   using set_type = Set;
@@ -39,7 +77,21 @@ struct Table {
                 "declared inside it are incomplete where its variant is, and std::variant then "
                 "takes the first for one that cannot be made by default)");
 
-  static constexpr std::array<Command, sizeof...(Records)> commands = {declare<Records>()...};
+ private:
+  static constexpr auto positions_ = detail::schema_positions<variant_type, Records...>;
+  static_assert(std::find(positions_.begin(), positions_.end(), sizeof...(Records)) ==
+                    positions_.end(),
+                "each alternative of the set needs exactly one schema of its record in the table");
+  // The schema of alternative `I` (the first, where the assertion above failed).
+  template <std::size_t I>
+  using schema_ =
+      detail::nth_schema<(positions_[I] < sizeof...(Records) ? positions_[I] : 0), Records...>;
+
+ public:
+  static constexpr auto commands = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Command, sizeof...(I)>{declare<schema_<I>::value>()...};
+  }
+  (std::make_index_sequence<sizeof...(Records)>{});
 
   /// The names of the commands, for finding one by name in a few comparisons.
   static constexpr auto index = [] {
@@ -105,7 +157,7 @@ struct Table {
   static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
     static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
                                  std::variant_alternative_t<I, variant_type>>,
-                  "the table lists the records in the order of the set's alternatives");
+                  "alternative I is declared by its own record's schema");
     return detail::fill<S>(matches, set.value.template emplace<I>(), error);
   }
 
@@ -116,14 +168,15 @@ struct Table {
 
   static constexpr auto fillers = []<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<bool (*)(Matches&, Set&, detail::ErrorSlot&), sizeof...(I)>{
-        &fill_as<I, Records>...};
+        &fill_as<I, schema_<I>::value>...};
   }
-  (std::index_sequence_for<decltype(Records)...>{});
+  (std::make_index_sequence<sizeof...(Records)>{});
 
   static constexpr auto renderers = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<void (*)(std::string&, const Set&), sizeof...(I)>{&render_as<I, Records>...};
+    return std::array<void (*)(std::string&, const Set&), sizeof...(I)>{
+        &render_as<I, schema_<I>::value>...};
   }
-  (std::index_sequence_for<decltype(Records)...>{});
+  (std::make_index_sequence<sizeof...(Records)>{});
 };
 
 }  // namespace vesk::args::inline VESK_ABI

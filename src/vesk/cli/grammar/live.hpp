@@ -1,5 +1,5 @@
 #pragma once
-// The `live` subcommands: one schema per `LiveCommands` record, their table in order, and
+// The `live` subcommands: one schema per `LiveCommands` record, their table, and
 // `LiveCommands::add_commands` over it.
 
 #include <vesk/abi.hpp>
@@ -130,7 +130,7 @@ inline constexpr auto pick_spec =
                     .help("Resolve a user-typed agent name against project + eskery state. When "
                           "set, output kind is \"resolve\" instead of auto/pick/prompt-new"));
 
-/// In the order of `LiveCommands::Variant`.
+/// One schema per alternative of `LiveCommands::Variant`, whose order the table follows.
 inline constexpr args::Table<LiveCommands, start, stop, list, commune, pulse_wait, list_psyches,
                              psyche_download, clear_psyche, suppress_drift, revive, boot_spine,
                              signoff, amend_signoff, fork, pick_spec>
