@@ -3,6 +3,7 @@
 // its member, then the members that must have a value checked and a subcommand member filled.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -56,20 +57,16 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
       const Command* chosen = matches.subcommand();
       if (chosen == nullptr || !Table::contains(*chosen)) return true;
     }
-    // A set with a conversion of its own is converted by it (and compiled where it is
-    // defined, not in every conversion that holds the set).
-    if constexpr (requires { Set::from_matches(matches); }) {
-      Result<Set> set = Set::from_matches(matches);
-      if (!set) {
-        error.set(std::move(set).error());
-        return false;
-      }
+    // A set with a conversion of its own is converted by it (and compiled where that is
+    // defined, not in every conversion that holds the set), in place.
+    if constexpr (requires(Set & into) {
+                    { Set::from_matches(matches, into, error.error) } -> std::same_as<bool>;
+                  }) {
       if constexpr (Row::optional) {
-        member.emplace(std::move(*set));
+        return Set::from_matches(matches, member.emplace(), error.error);
       } else {
-        member = std::move(*set);
+        return Set::from_matches(matches, member, error.error);
       }
-      return true;
     } else if constexpr (Row::optional) {
       return Table::fill(matches, member.emplace(), error);
     } else {

@@ -7,6 +7,7 @@
 namespace vesk::args::inline VESK_ABI {
 
 class Command;
+class Error;
 class Matches;
 template <class T>
 class Result;

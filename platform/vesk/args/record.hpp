@@ -18,9 +18,10 @@
 // `std::vector<T>` a list, an enum with `choices_of` a choice among names. A member
 // that holds a set of records (`args::subcommands`) makes the record's command take those
 // records as subcommands. A set is a struct holding `std::variant<Records...> value`, and its
-// table (`args::Table`) names one declared record per alternative, in order. A set may declare
-// `static constexpr Command add_commands(Command)` and `static Result<Set> from_matches(Matches&)`
-// (over its table); declaring and converting then go through them.
+// table (`args::Table`) names one declared record per alternative. A set may declare
+// `static constexpr Command add_commands(Command)` and
+// `static bool from_matches(Matches&, Set& into, std::unique_ptr<Error>& error)` (over its
+// table); declaring and converting then go through them.
 //
 // Schemas, and the tables that list them, must be variables with static storage (`inline
 // constexpr` at namespace scope): the declarations hold views into them.

@@ -12,4 +12,12 @@ args::Result<Commands> Commands::from_matches(args::Matches& matches) {
   return grammar::top_level::table.from_matches(matches);
 }
 
+bool Commands::from_matches(args::Matches& matches, Commands& into,
+                            std::unique_ptr<args::Error>& error) {
+  args::detail::ErrorSlot slot;
+  if (grammar::top_level::table.fill(matches, into, slot)) return true;
+  error = std::move(slot.error);
+  return false;
+}
+
 }  // namespace vesk::cli::inline VESK_ABI

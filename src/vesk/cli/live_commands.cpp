@@ -6,4 +6,12 @@ args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {
   return grammar::live::table.from_matches(matches);
 }
 
+bool LiveCommands::from_matches(args::Matches& matches, LiveCommands& into,
+                                std::unique_ptr<args::Error>& error) {
+  args::detail::ErrorSlot slot;
+  if (grammar::live::table.fill(matches, into, slot)) return true;
+  error = std::move(slot.error);
+  return false;
+}
+
 }  // namespace vesk::cli::inline VESK_ABI

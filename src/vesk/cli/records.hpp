@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,10 @@ struct LiveCommands : LiveCommandRecords {
   static constexpr args::Command add_commands(args::Command live);
   /// The record of the chosen `live` subcommand; errors carry bare messages.
   static args::Result<LiveCommands> from_matches(args::Matches& matches);
+  /// The same, into `into` (the conversion of `live` fills its member in place): false, with
+  /// `error` set, when it cannot.
+  static bool from_matches(args::Matches& matches, LiveCommands& into,
+                           std::unique_ptr<args::Error>& error);
 };
 
 /// The records of the top-level commands, one field per argument, named through `Commands`
@@ -230,6 +235,10 @@ struct Commands : CommandRecords {
   static constexpr args::Command add_commands(args::Command parent);
   /// The record of the chosen top-level command; errors carry bare messages.
   static args::Result<Commands> from_matches(args::Matches& matches);
+  /// The same, into `into` (the conversion of `Cli` fills its member in place): false, with
+  /// `error` set, when it cannot.
+  static bool from_matches(args::Matches& matches, Commands& into,
+                           std::unique_ptr<args::Error>& error);
 };
 
 }  // namespace vesk::cli::inline VESK_ABI
