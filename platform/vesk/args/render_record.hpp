@@ -11,6 +11,21 @@
 
 namespace vesk::args::inline VESK_ABI {
 
+namespace detail {
+
+/// A set rendered by its own `render_to(out, set)`, found with the set (and compiled where
+/// that is defined), else through its table.
+template <class Table, class Set>
+void render_set(std::string& out, const Set& set) {
+  if constexpr (requires { render_to(out, set); }) {
+    render_to(out, set);
+  } else {
+    Table::render(out, set);
+  }
+}
+
+}  // namespace detail
+
 /// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
 template <const auto& S>
 void render_record(std::string& out, const typename detail::schema_t<S>::record_type& record) {
@@ -32,11 +47,11 @@ void render_record(std::string& out, const typename detail::schema_t<S>::record_
                   out += "None";
                 } else {
                   out += "Some(";
-                  Row::table::render(out, *value);
+                  detail::render_set<typename Row::table>(out, *value);
                   out += ')';
                 }
               } else {
-                Row::table::render(out, value);
+                detail::render_set<typename Row::table>(out, value);
               }
             } else {
               Row::Type::render(out, value);

@@ -1,6 +1,7 @@
 // The top-level conversion, on its own: `live`'s records come from
 // `LiveCommands::from_matches`, compiled with the `live` declarations.
 #include <vesk/cli/grammar/top_level.hpp>
+#include <vesk/cli/render.hpp>
 
 namespace vesk::cli::inline VESK_ABI {
 
@@ -18,6 +19,10 @@ bool Commands::from_matches(args::Matches& matches, Commands& into,
   if (grammar::top_level::table.fill(matches, into, slot)) return true;
   error = std::move(slot.error);
   return false;
+}
+
+void render_to(std::string& out, const Commands& command) {
+  grammar::top_level::table.render(out, command);
 }
 
 }  // namespace vesk::cli::inline VESK_ABI

@@ -1,4 +1,6 @@
+// The `live` subcommands' conversion and rendering.
 #include <vesk/cli/grammar/live.hpp>
+#include <vesk/cli/render.hpp>
 
 namespace vesk::cli::inline VESK_ABI {
 
@@ -12,6 +14,10 @@ bool LiveCommands::from_matches(args::Matches& matches, LiveCommands& into,
   if (grammar::live::table.fill(matches, into, slot)) return true;
   error = std::move(slot.error);
   return false;
+}
+
+void render_to(std::string& out, const LiveCommands& command) {
+  grammar::live::table.render(out, command);
 }
 
 }  // namespace vesk::cli::inline VESK_ABI
