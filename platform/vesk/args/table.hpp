@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -132,6 +133,14 @@ struct Table {
       return false;
     }
     return fillers[index](sub->matches, set, error);
+  }
+
+  /// The same, with the error where a set's own `from_matches(matches, into, error)` puts it.
+  static bool fill(Matches& matches, Set& set, std::unique_ptr<Error>& error) {
+    detail::ErrorSlot slot;
+    if (fill(matches, set, slot)) return true;
+    error = std::move(slot.error);
+    return false;
   }
 
   static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }

@@ -15,10 +15,7 @@ args::Result<Commands> Commands::from_matches(args::Matches& matches) {
 
 bool Commands::from_matches(args::Matches& matches, Commands& into,
                             std::unique_ptr<args::Error>& error) {
-  args::detail::ErrorSlot slot;
-  if (grammar::top_level::table.fill(matches, into, slot)) return true;
-  error = std::move(slot.error);
-  return false;
+  return grammar::top_level::table.fill(matches, into, error);
 }
 
 void render_to(std::string& out, const Commands& command) {

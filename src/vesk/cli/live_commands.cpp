@@ -10,10 +10,7 @@ args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {
 
 bool LiveCommands::from_matches(args::Matches& matches, LiveCommands& into,
                                 std::unique_ptr<args::Error>& error) {
-  args::detail::ErrorSlot slot;
-  if (grammar::live::table.fill(matches, into, slot)) return true;
-  error = std::move(slot.error);
-  return false;
+  return grammar::live::table.fill(matches, into, error);
 }
 
 void render_to(std::string& out, const LiveCommands& command) {
