@@ -14,8 +14,8 @@ namespace vesk::bench::cli11_peer {
 
 namespace {
 
-namespace top = cli::records;
-namespace live = cli::records::live;
+using top = cli::Commands;
+using live = cli::LiveCommands;
 
 constexpr const char* kAbout = "Redeved vesk messaging for Claude Code";
 

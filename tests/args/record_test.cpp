@@ -56,6 +56,10 @@ inline constexpr auto paint =
                 option(&Paint::limit, "limit").at_least(1), option(&Paint::rooms, "room"));
 inline constexpr auto clean_up = record<CleanUp>("clean-up").about("Tidy up").hidden();
 inline constexpr Table<Jobs, paint, clean_up> jobs{};
+// The variant orders a table, whatever order its schemas are listed in.
+inline constexpr Table<Jobs, clean_up, paint> jobs_listed_backwards{};
+static_assert(jobs_listed_backwards.commands[0].name() == "paint" &&
+              jobs_listed_backwards.commands[1].name() == "clean-up");
 inline constexpr auto house = record<House>("house")
                                   .about("Jobs around the house")
                                   .version("0.1")

@@ -309,6 +309,19 @@ static_assert(validate(Command("tool").args(kBad)));
 #endif
 
 // Member types no value type reads: one message, which says what to do.
+#if defined(CASE_table_without_a_schema_for_an_alternative)
+// Two schemas of one record, none of the other: the table names the missing alternative's
+// schema as the mistake, not the order.
+struct Left {};
+struct Right {};
+struct Pair {
+  std::variant<Left, Right> value;
+};
+inline constexpr auto kLeft = record<Left>("left");
+inline constexpr auto kAlsoLeft = record<Left>("also-left");
+inline constexpr Table<Pair, kLeft, kAlsoLeft> kBad{};
+#endif
+
 #if defined(CASE_unsupported_member_type)
 struct Paint {
   Color color;

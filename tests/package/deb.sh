@@ -31,9 +31,10 @@ for path in usr/bin/vesk usr/bin/vesk-probe usr/libexec/vesk-cli/cli_parse \
     missing=1
   fi
 done
-# Nothing of the libraries' internals, no page for a hidden command, nothing for cli_parse
+# Nothing of the libraries' internals (the grammar's declarations are public: they define
+# `add_commands`), no page for a hidden command, nothing for cli_parse
 # beside the executable (it is not on the path), no page uncompressed.
-for pattern in 'grammar/' 'checks/detail/' 'man1/vesk-hook-check\.1' 'usr/share/.*cli_parse' \
+for pattern in 'checks/detail/' 'man1/vesk-hook-check\.1' 'usr/share/.*cli_parse' \
   'man1/.*\.1$'; do
   if grep -q "$pattern" "$work/contents"; then
     echo "deb.sh: the package holds $(grep "$pattern" "$work/contents" | head -1)" >&2

@@ -27,28 +27,10 @@ args::Result<Cli> Cli::parse_args(std::span<const std::string_view> argv) {
   return cli;
 }
 
+// The commands' records come from `Commands::from_matches`, compiled with the top-level
+// declarations.
 args::Result<Cli> Cli::from_matches(args::Matches& matches) {
   return args::convert<grammar::root>(matches);
-}
-
-bool Commands::has_command(std::string_view name) noexcept {
-  return grammar::top_level::table.contains(name);
-}
-
-args::Command Commands::add_commands(args::Command parent) {
-  return parent.subcommands(grammar::top_level::table.commands, grammar::top_level::table.index);
-}
-
-args::Result<Commands> Commands::from_matches(args::Matches& matches) {
-  return grammar::top_level::table.from_matches(matches);
-}
-
-args::Command LiveCommands::add_commands(args::Command live) {
-  return live.subcommands(grammar::live::table.commands, grammar::live::table.index);
-}
-
-args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {
-  return grammar::live::table.from_matches(matches);
 }
 
 }  // namespace vesk::cli::inline VESK_ABI

@@ -7,7 +7,12 @@
 
 #include <vesk/args/args.hpp>
 #include <vesk/cli/cli.hpp>
+#include <vesk/cli/grammar/top_level.hpp>
 #include <vesk/cli/render.hpp>
+
+// The declarations are installed: a program can attach the commands to a tree of its own.
+static_assert(vesk::cli::Commands::add_commands(vesk::args::Command("tool")).subcommands().size() ==
+              29);
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> words{"vesk"};

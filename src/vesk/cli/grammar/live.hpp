@@ -1,5 +1,6 @@
 #pragma once
-// The `live` subcommands: one schema per `LiveCommands` record, and their table in order.
+// The `live` subcommands: one schema per `LiveCommands` record, their table, and
+// `LiveCommands::add_commands` over it.
 
 #include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
@@ -129,10 +130,18 @@ inline constexpr auto pick_spec =
                     .help("Resolve a user-typed agent name against project + eskery state. When "
                           "set, output kind is \"resolve\" instead of auto/pick/prompt-new"));
 
-/// In the order of `LiveCommands::Variant`.
+/// One schema per alternative of `LiveCommands::Variant`, whose order the table follows.
 inline constexpr args::Table<LiveCommands, start, stop, list, commune, pulse_wait, list_psyches,
                              psyche_download, clear_psyche, suppress_drift, revive, boot_spine,
                              signoff, amend_signoff, fork, pick_spec>
     table{};
 
 }  // namespace vesk::cli::inline VESK_ABI::grammar::live
+
+namespace vesk::cli::inline VESK_ABI {
+
+constexpr args::Command LiveCommands::add_commands(args::Command live) {
+  return live.subcommands(grammar::live::table.commands, grammar::live::table.index);
+}
+
+}  // namespace vesk::cli::inline VESK_ABI

@@ -1,5 +1,6 @@
 #pragma once
-// The 29 top-level commands: one schema per `Commands` record, and their table in order.
+// The 29 top-level commands: one schema per `Commands` record, their table, and
+// `Commands::add_commands` over it.
 
 #include <vesk/abi.hpp>
 #include <vesk/args/record.hpp>
@@ -237,7 +238,7 @@ inline constexpr auto echo_commune =
                 args::positional(&Commands::EchoCommune::self_id, "self_id"),
                 args::positional(&Commands::EchoCommune::psyche_id, "psyche_id"));
 
-/// In the order of `Commands::Variant`.
+/// One schema per alternative of `Commands::Variant`, whose order the table follows.
 inline constexpr args::Table<
     Commands, setup, poll, send, ring, list, whoami, stop, cleanup_session, gsd_setup, reboot,
     signoff, stash, reply, session_resume, plugin_session_start, live, new_alarm, version_remind,
@@ -246,3 +247,11 @@ inline constexpr args::Table<
     table{};
 
 }  // namespace vesk::cli::inline VESK_ABI::grammar::top_level
+
+namespace vesk::cli::inline VESK_ABI {
+
+constexpr args::Command Commands::add_commands(args::Command parent) {
+  return parent.subcommands(grammar::top_level::table.commands, grammar::top_level::table.index);
+}
+
+}  // namespace vesk::cli::inline VESK_ABI

@@ -1,0 +1,191 @@
+#pragma once
+// Tables: the records of a set (`args::Table`), one declared schema per alternative of its
+// variant. A table gives the subcommands of a `subcommands` row, fills the set from the chosen
+// one and renders it.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <vesk/abi.hpp>
+#include <vesk/args/command.hpp>
+#include <vesk/args/convert.hpp>
+#include <vesk/args/declare.hpp>
+#include <vesk/args/detail/error_slot.hpp>
+#include <vesk/args/detail/schema_rows.hpp>
+#include <vesk/args/error.hpp>
+#include <vesk/args/matches.hpp>
+#include <vesk/args/render_record.hpp>
+#include <vesk/args/result.hpp>
+
+namespace vesk::args::inline VESK_ABI {
+
+namespace detail {
+
+/// Schema `J` of a pack of schemas.
+template <std::size_t J, const auto& First, const auto&... Rest>
+struct nth_schema {
+  static constexpr const auto& value = nth_schema<J - 1, Rest...>::value;
+};
+template <const auto& First, const auto&... Rest>
+struct nth_schema<0, First, Rest...> {
+  static constexpr const auto& value = First;
+};
+
+/// For each alternative of `Variant`, the position among `Schemas` of the one schema of its
+/// record type; `sizeof...(Schemas)` where there is none or more than one.
+template <class Variant, const auto&... Schemas>
+constexpr auto schema_positions = []<std::size_t... I>(std::index_sequence<I...>) {
+  constexpr auto position = []<class Record>(std::type_identity<Record>) {
+    constexpr std::array<bool, sizeof...(Schemas)> same = {
+        std::is_same_v<typename schema_t<Schemas>::record_type, Record>...};
+    std::size_t found = same.size();
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < same.size(); ++j) {
+      if (same[j]) {
+        found = j;
+        ++count;
+      }
+    }
+    return count == 1 ? found : same.size();
+  };
+  return std::array<std::size_t, sizeof...(I)>{
+      position(std::type_identity<std::variant_alternative_t<I, Variant>>{})...};
+}
+(std::make_index_sequence<std::variant_size_v<Variant>>{});
+
+}  // namespace detail
+
+/// The records of `Set` (a struct holding `std::variant<...> value`): one schema per
+/// alternative, listed in any order. The commands, the conversion and the rendering follow
+/// the order of the variant. The records' commands are declared in static storage.
+template <class Set, const auto&... Records>
+struct Table {
+  using set_type = Set;
+  using variant_type = decltype(Set::value);
+  static_assert(sizeof...(Records) == std::variant_size_v<variant_type>,
+                "one record per alternative of the set");
+  static_assert(std::is_default_constructible_v<Set>,
+                "a set must be default-constructible: declare its records before it (records "
+                "declared inside it are incomplete where its variant is, and std::variant then "
+                "takes the first for one that cannot be made by default)");
+
+ private:
+  static constexpr auto positions_ = detail::schema_positions<variant_type, Records...>;
+  static_assert(std::find(positions_.begin(), positions_.end(), sizeof...(Records)) ==
+                    positions_.end(),
+                "each alternative of the set needs exactly one schema of its record in the table");
+  // The schema of alternative `I` (the first, where the assertion above failed).
+  template <std::size_t I>
+  using schema_ =
+      detail::nth_schema<(positions_[I] < sizeof...(Records) ? positions_[I] : 0), Records...>;
+
+ public:
+  static constexpr auto commands = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<Command, sizeof...(I)>{declare<schema_<I>::value>()...};
+  }
+  (std::make_index_sequence<sizeof...(Records)>{});
+
+  /// The names of the commands, for finding one by name in a few comparisons.
+  static constexpr auto index = [] {
+    std::array<NameIndexEntry, Command::name_count(commands)> out{};
+    Command::name_index(commands, out);
+    return out;
+  }();
+
+  /// True exactly for the declared names (not aliases).
+  static constexpr bool contains(std::string_view name) noexcept {
+    for (const Command& command : commands)
+      if (command.name() == name) return true;
+    return false;
+  }
+  /// True when `command` is one of the table's declarations, or is named like one.
+  static constexpr bool contains(const Command& command) noexcept {
+    return is_ours(command) || contains(command.name());
+  }
+
+  /// The record of the chosen subcommand, taken out of `matches`.
+  static Result<Set> from_matches(Matches& matches) {
+    Result<Set> result{Set{}};
+    detail::ErrorSlot error;
+    if (!fill(matches, *result, error)) result = std::move(*error.error);
+    return result;
+  }
+
+  /// The same, into `set`: false, with `error` set, when it cannot.
+  static bool fill(Matches& matches, Set& set, detail::ErrorSlot& error) {
+    std::optional<SubcommandMatches> sub = matches.remove_subcommand();
+    if (!sub) {
+      error.set(Error::missing_subcommand_from_matches());
+      return false;
+    }
+    const std::size_t index = index_of(sub->matches.command(), sub->name);
+    if (index == commands.size()) {
+      error.set(Error::invalid_subcommand_from_matches(std::string(sub->name)));
+      return false;
+    }
+    return fillers[index](sub->matches, set, error);
+  }
+
+  /// The same, with the error where a set's own `from_matches(matches, into, error)` puts it.
+  static bool fill(Matches& matches, Set& set, std::unique_ptr<Error>& error) {
+    detail::ErrorSlot slot;
+    if (fill(matches, set, slot)) return true;
+    error = std::move(slot.error);
+    return false;
+  }
+
+  static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }
+
+ private:
+  // The position of the chosen command in the table: from its declaration when that is one of
+  // the table's, else by name (matches made against a copy of the tree).
+  static constexpr bool is_ours(const Command& command) noexcept {
+    // `<` between pointers into different arrays is unspecified; `std::less` orders all.
+    constexpr std::less<const Command*> before;
+    return !before(&command, commands.data()) &&
+           before(&command, commands.data() + commands.size());
+  }
+
+  static std::size_t index_of(const Command& chosen, std::string_view name) noexcept {
+    if (is_ours(chosen)) return static_cast<std::size_t>(&chosen - commands.data());
+    std::size_t i = 0;
+    while (i < commands.size() && commands[i].name() != name) ++i;
+    return i;
+  }
+
+  template <std::size_t I, const auto& S>
+  static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
+    static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
+                                 std::variant_alternative_t<I, variant_type>>,
+                  "alternative I is declared by its own record's schema");
+    return detail::fill<S>(matches, set.value.template emplace<I>(), error);
+  }
+
+  template <std::size_t I, const auto& S>
+  static void render_as(std::string& out, const Set& set) {
+    render_record<S>(out, std::get<I>(set.value));
+  }
+
+  static constexpr auto fillers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<bool (*)(Matches&, Set&, detail::ErrorSlot&), sizeof...(I)>{
+        &fill_as<I, schema_<I>::value>...};
+  }
+  (std::make_index_sequence<sizeof...(Records)>{});
+
+  static constexpr auto renderers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<void (*)(std::string&, const Set&), sizeof...(I)>{
+        &render_as<I, schema_<I>::value>...};
+  }
+  (std::make_index_sequence<sizeof...(Records)>{});
+};
+
+}  // namespace vesk::args::inline VESK_ABI
