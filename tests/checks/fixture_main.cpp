@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,20 @@ RunResult write_then_fail() {
   output() << "partial work\n";
   fail("gave up", kAt);
 }
+// Passes; where CHECKS_FIXTURE_PIDS names a file, adds the test process's id to it first, so
+// that a test can count the processes a run took.
+RunResult note_pid() {
+  if (const char* path = std::getenv("CHECKS_FIXTURE_PIDS")) {
+    const std::string line = std::to_string(::getpid()) + "\n";
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+      ::close(fd);
+    }
+  }
+  return RunResult::passed();
+}
+
 RunResult nap() {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return RunResult::passed();
@@ -304,6 +319,30 @@ constexpr CheckEntry kChecks[] = {
     check("stream::dirty", 120, dirty_streams),
     check("stream::clean", 121, clean_streams),
     check("output::raw", 35, raw_output_then_fail),
+    check("pid::01", 131, note_pid),
+    check("pid::02", 132, note_pid),
+    check("pid::03", 133, note_pid),
+    check("pid::04", 134, note_pid),
+    check("pid::05", 135, note_pid),
+    check("pid::06", 136, note_pid),
+    check("pid::07", 137, note_pid),
+    check("pid::08", 138, note_pid),
+    check("pid::09", 139, note_pid),
+    check("pid::10", 140, note_pid),
+    check("pid::11", 141, note_pid),
+    check("pid::12", 142, note_pid),
+    check("pid::13", 143, note_pid),
+    check("pid::14", 144, note_pid),
+    check("pid::15", 145, note_pid),
+    check("pid::16", 146, note_pid),
+    check("pid::17", 147, note_pid),
+    check("pid::18", 148, note_pid),
+    check("pid::19", 149, note_pid),
+    check("pid::20", 150, note_pid),
+    check("pid::21", 151, note_pid),
+    check("pid::22", 152, note_pid),
+    check("pid::23", 153, note_pid),
+    check("pid::24", 154, note_pid),
 };
 
 constexpr auto kTable = [] {

@@ -16,10 +16,11 @@
 namespace checks_test {
 namespace {
 
-// The checks that end their test process or never end, left out where a test is about others.
-const std::vector<std::string> kSkipFaults = {"--skip",  "exit::", "--skip",
-                                              "crash::", "--skip", "hang::"};
-constexpr std::size_t kFaultChecks = 10;
+// The checks that end their test process or never end, and those that only count processes,
+// left out where a test is about others.
+const std::vector<std::string> kSkipFaults = {
+    "--skip", "exit::", "--skip", "crash::", "--skip", "hang::", "--skip", "pid::"};
+constexpr std::size_t kFaultChecks = 34;
 
 const std::vector<std::string> kEveryEnding = {"--exact",
                                                "a",

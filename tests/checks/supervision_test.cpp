@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,6 +260,34 @@ TEST(Supervision, ACrashThatDoesNotRecurIsLaidOnTheChecksItCouldComeFrom) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("2 passed; 1 failed;"), std::string::npos) << r.out;
+}
+
+TEST(Supervision, ACrashCostsOneFreshProcessAndTheRerunsOfTheChecksInFlight) {
+  // Every pid:: check notes its test process. What was reported before the crash stays
+  // reported: only the checks in flight run again, then the rest go on in one fresh process.
+  for (const int threads : {1, 3}) {
+    for (const char* seed : {"1", "2", "3"}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, seed " + seed);
+      const std::filesystem::path pids =
+          std::filesystem::temp_directory_path() /
+          ("checks_fixture_pids_" + std::to_string(std::random_device{}()));
+      std::vector<std::string> args = {"--exact",        "crash::segv",
+                                       "--test-threads", std::to_string(threads),
+                                       "--shuffle-seed", seed};
+      for (int i = 1; i <= 24; ++i)
+        args.push_back((i < 10 ? "pid::0" : "pid::") + std::to_string(i));
+      const Outcome r = run_fixture(args, {.env = {{"CHECKS_FIXTURE_PIDS", pids.string()}}});
+      std::ifstream in(pids);
+      std::set<std::string> processes;
+      for (std::string line; std::getline(in, line);) processes.insert(line);
+      in.close();
+      std::filesystem::remove(pids);
+
+      EXPECT_EQ(r.status, 101);
+      EXPECT_NE(r.out.find("24 passed; 1 failed;"), std::string::npos) << r.out;
+      EXPECT_LE(processes.size(), static_cast<std::size_t>(threads) + 1) << r.out;
+    }
+  }
 }
 
 TEST(Supervision, OutputAroundTheCaptureIsTheChecksWhenItRanAlone) {

@@ -30,7 +30,8 @@ using Clock = std::chrono::steady_clock;
 // of the supervisor may wake an idle processor, which costs about what a short check takes;
 // nobody reading the report can tell 2 ms.
 constexpr std::chrono::milliseconds kGather{2};
-// A read this large likely emptied a full channel, whose writer waits: read again at once.
+// A take this large means events come fast, and a full ring makes its writer wait: take again
+// at once.
 constexpr std::size_t kFullRead = 32 * 1024;
 
 // Set by SIGCHLD: a process (likely the test process) ended, and is worth a look.
@@ -412,27 +413,26 @@ class Supervisor {
     }
     const bool listen = watched.channel_open && now >= gather_until;
     if (watched.channel_open && !listen && (!wake || gather_until < *wake)) wake = gather_until;
-    pollfd channel{process.events(), POLLIN, 0};
+    pollfd channel{process.bell(), POLLIN, 0};
     timespec timeout{};
     if (wake) timeout = to_timespec(*wake - now);
     ::ppoll(listen ? &channel : nullptr, listen ? 1 : 0, wake ? &timeout : nullptr,
             &signals_.waiting());
   }
 
-  // Reads what the channel holds and handles its events; returns how many bytes it read.
+  // Takes what the ring holds and handles its events; returns how many bytes it took.
   std::size_t drain(TestProcess& process, EventDecoder& decoder, Watched& watched,
                     SpoolEnds& consumed, bool solo) {
-    std::size_t total = 0;
-    char buffer[16384];
+    // The bell only wakes: what it announced is in the ring before it rang.
+    char rings[256];
     for (;;) {
-      const ssize_t n = ::read(process.events(), buffer, sizeof buffer);
+      const ssize_t n = ::read(process.bell(), rings, sizeof rings);
       if (n < 0 && errno == EINTR) continue;
-      // At its end the channel reads as ready for ever: wait for the process's end instead.
+      // At its end the bell reads as ready for ever: wait for the process's end instead.
       if (n == 0) watched.channel_open = false;
       if (n <= 0) break;
-      total += static_cast<std::size_t>(n);
-      decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
+    const std::size_t total = process.events().read(decoder);
     while (std::optional<ChildEvent> event = decoder.next()) {
       if (event->kind != ChildEvent::Kind::done && event->position >= checks_.size()) continue;
       handle(process, std::move(*event), watched, consumed, solo);

@@ -22,15 +22,20 @@ namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
-// The test process's side of the channel. Events gather and go out in one write when the
-// scheduler waits for a check, when a few milliseconds or many bytes have gathered, and at the
-// end: a write per event would cost a system call per event, and wake the supervisor per event.
-// What a crash loses of them only makes the supervisor run those checks again.
+// The test process's side of the channel. Events go to the ring as they happen; the bell
+// rings when the scheduler waits for a check, when a few milliseconds or many bytes have
+// gathered, and at the end: a ring per event would cost a system call per event, and wake the
+// supervisor per event.
 class ChannelWriter final : public RunEvents {
  public:
-  ChannelWriter(int fd, std::span<const std::size_t> positions, const TestProcess::Spools& spools,
-                bool track_ends, SharedState& shared)
-      : fd_(fd), positions_(positions), spools_(spools), track_ends_(track_ends), shared_(shared) {}
+  ChannelWriter(EventRing& ring, int bell, std::span<const std::size_t> positions,
+                const TestProcess::Spools& spools, bool track_ends, SharedState& shared)
+      : ring_(ring),
+        bell_(bell),
+        positions_(positions),
+        spools_(spools),
+        track_ends_(track_ends),
+        shared_(shared) {}
 
   void check_started(std::size_t position) override {
     mark(position, Progress::started);
@@ -41,7 +46,7 @@ class ChannelWriter final : public RunEvents {
     ChildEvent e = event(ChildEvent::Kind::running_long, position);
     e.threshold = threshold;
     send(e);
-    flush();
+    ring_bell();
   }
 
   void check_finished(std::size_t position, CheckReport report) override {
@@ -56,11 +61,11 @@ class ChannelWriter final : public RunEvents {
 
   bool stopped() const override { return failed_ || shared_.stop.load() != 0; }
 
-  void idle() override { flush(); }
+  void idle() override { ring_bell(); }
 
   void done() {
     send(event(ChildEvent::Kind::done, 0));
-    flush();
+    ring_bell();
   }
 
  private:
@@ -84,32 +89,35 @@ class ChannelWriter final : public RunEvents {
 
   void send(const ChildEvent& e) {
     if (failed_) return;
-    if (gathered_.empty()) gathering_since_ = Clock::now();
-    gathered_ += encode(e);
-    if (gathered_.size() >= kGatherBytes || Clock::now() - gathering_since_ >= kGatherFor) {
-      flush();
-    }
+    if (unheard_ == 0) unheard_since_ = Clock::now();
+    const std::string frame = encode(e);
+    ring_.write(frame, [this] { ring_bell(); });
+    unheard_ += frame.size();
+    if (unheard_ >= kGatherBytes || Clock::now() - unheard_since_ >= kGatherFor) ring_bell();
   }
 
-  void flush() {
-    if (failed_ || gathered_.empty()) return;
-    if (!write_all(fd_, gathered_)) failed_ = true;
-    gathered_.clear();
+  void ring_bell() {
+    if (failed_ || unheard_ == 0) return;
+    // Nobody to hear it: the supervisor has gone, and this process with it soon.
+    if (!write_all(bell_, "!")) failed_ = true;
+    unheard_ = 0;
   }
 
-  const int fd_;
+  EventRing& ring_;
+  const int bell_;
   const std::span<const std::size_t> positions_;
   const TestProcess::Spools& spools_;
   const bool track_ends_;
   SharedState& shared_;
-  std::string gathered_;
-  Clock::time_point gathering_since_;
+  std::size_t unheard_ = 0;  // bytes written to the ring since the bell last rang
+  Clock::time_point unheard_since_;
   bool failed_ = false;
 };
 
 // Everything the test process does; it never returns into the caller's code.
-[[noreturn]] void test_main(const TestWork& work, const TestProcess::Spools& spools, int events,
-                            SharedState& shared, const SignalSettings& signals, pid_t supervisor) {
+[[noreturn]] void test_main(const TestWork& work, const TestProcess::Spools& spools,
+                            EventRing& events, int bell, SharedState& shared,
+                            const SignalSettings& signals, pid_t supervisor) {
   try {
     // The checks, and the programs they start, see the program's own signal settings.
     ::sigaction(SIGCHLD, &signals.child, nullptr);
@@ -142,7 +150,8 @@ class ChannelWriter final : public RunEvents {
       if (!settings.execute.nocapture) standard_streams.emplace();
       // The supervisor learns of an `exit` from the note; the message would only be noise.
       const ExitGuard guard(nullptr, &shared.exit);
-      ChannelWriter writer(events, work.positions, spools, TestProcess::tracks_ends(work), shared);
+      ChannelWriter writer(events, bell, work.positions, spools, TestProcess::tracks_ends(work),
+                           shared);
       run_checks(mine, settings, writer);
       writer.done();
     }
@@ -165,8 +174,10 @@ std::optional<TestProcess> TestProcess::start(const TestWork& work, SharedState&
     err = Spool::open();
     if (!err) return std::nullopt;
   }
-  int channel[2];
-  if (::pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
+  std::optional<EventRing> events = EventRing::create();
+  if (!events) return std::nullopt;
+  int bell[2];
+  if (::pipe2(bell, O_CLOEXEC) != 0) return std::nullopt;
 
   shared.exit.how.store(ExitNote::none);
   shared.exit.by_check.store(0);
@@ -178,29 +189,31 @@ std::optional<TestProcess> TestProcess::start(const TestWork& work, SharedState&
   const pid_t supervisor = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
-    ::close(channel[0]);
-    ::close(channel[1]);
+    ::close(bell[0]);
+    ::close(bell[1]);
     return std::nullopt;
   }
   const Spools spools{&*out, err ? &*err : &*out};
   if (pid == 0) {
-    ::close(channel[0]);
-    test_main(work, spools, channel[1], shared, signals, supervisor);
+    ::close(bell[0]);
+    test_main(work, spools, *events, bell[1], shared, signals, supervisor);
   }
-  ::close(channel[1]);
-  ::fcntl(channel[0], F_SETFL, ::fcntl(channel[0], F_GETFL) | O_NONBLOCK);
-  return TestProcess(pid, channel[0], std::move(*out), std::move(err), tracks_ends(work));
+  ::close(bell[1]);
+  ::fcntl(bell[0], F_SETFL, ::fcntl(bell[0], F_GETFL) | O_NONBLOCK);
+  return TestProcess(pid, bell[0], std::move(*events), std::move(*out), std::move(err),
+                     tracks_ends(work));
 }
 
 TestProcess::TestProcess(TestProcess&& other) noexcept
     : pid_(other.pid_),
-      events_(other.events_),
+      bell_(other.bell_),
+      events_(std::move(other.events_)),
       out_(std::move(other.out_)),
       err_(std::move(other.err_)),
       tracks_ends_(other.tracks_ends_),
       reaped_(other.reaped_) {
   other.pid_ = -1;
-  other.events_ = -1;
+  other.bell_ = -1;
   other.reaped_ = true;
 }
 
@@ -209,7 +222,7 @@ TestProcess::~TestProcess() {
     ::kill(pid_, SIGKILL);
     reap(true);
   }
-  if (events_ >= 0) ::close(events_);
+  if (bell_ >= 0) ::close(bell_);
 }
 
 std::optional<int> TestProcess::reap(bool block) {

@@ -1,6 +1,6 @@
 #pragma once
 // The private channel from a test process to its supervisor: what happens to each check,
-// framed on a pipe. Both ends are the same program on the same machine, so values travel in
+// framed in its event ring. Both ends are the same program on the same machine, so values travel in
 // the machine's own byte order.
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 // A test process: a fork of the supervising process that runs some of its checks on threads,
-// as a run without supervision would, and tells the supervisor over a private channel what
-// happens to each. Its standard output and error go to spools the supervisor reads.
+// as a run without supervision would, and tells the supervisor what happens to each through
+// an event ring. Its standard output and error go to spools the supervisor reads.
 
 #include <atomic>
 #include <cstddef>
@@ -14,6 +14,7 @@
 
 #include <vesk/abi.hpp>
 #include <vesk/checks/detail/channel.hpp>
+#include <vesk/checks/detail/event_ring.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
 #include <vesk/checks/detail/spool.hpp>
@@ -74,8 +75,11 @@ class TestProcess {
   ~TestProcess();
 
   pid_t pid() const noexcept { return pid_; }
-  /// The reading end of the channel, non-blocking.
-  int events() const noexcept { return events_; }
+  /// The reading end of the pipe that wakes the supervisor for events, non-blocking; it reads
+  /// as ended once the process is gone.
+  int bell() const noexcept { return bell_; }
+  /// The process's events.
+  EventRing& events() noexcept { return events_; }
   const Spool& out() const noexcept { return out_; }
   /// Standard error's spool: standard output's for a solo process that captures.
   const Spool& err() const noexcept { return err_ ? *err_ : out_; }
@@ -90,15 +94,18 @@ class TestProcess {
   std::optional<int> reap(bool block);
 
  private:
-  TestProcess(pid_t pid, int events, Spool out, std::optional<Spool> err, bool tracks_ends) noexcept
+  TestProcess(pid_t pid, int bell, EventRing events, Spool out, std::optional<Spool> err,
+              bool tracks_ends) noexcept
       : pid_(pid),
-        events_(events),
+        bell_(bell),
+        events_(std::move(events)),
         out_(std::move(out)),
         err_(std::move(err)),
         tracks_ends_(tracks_ends) {}
 
   pid_t pid_;
-  int events_;
+  int bell_;
+  EventRing events_;
   Spool out_;
   std::optional<Spool> err_;
   bool tracks_ends_;
