@@ -3,7 +3,6 @@
 // its member, then the members that must have a value checked and a subcommand member filled.
 
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -14,6 +13,7 @@
 #include <vesk/args/command.hpp>
 #include <vesk/args/detail/error_slot.hpp>
 #include <vesk/args/detail/schema_rows.hpp>
+#include <vesk/args/detail/set_hooks.hpp>
 #include <vesk/args/error.hpp>
 #include <vesk/args/matches.hpp>
 #include <vesk/args/result.hpp>
@@ -59,13 +59,11 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
     }
     // A set with a conversion of its own is converted by it (and compiled where that is
     // defined, not in every conversion that holds the set), in place.
-    if constexpr (requires(Set & into) {
-                    { Set::from_matches(matches, into, error.error) } -> std::same_as<bool>;
-                  }) {
+    if constexpr (converts_itself<Set>) {
       if constexpr (Row::optional) {
-        return Set::from_matches(matches, member.emplace(), error.error);
+        return Set::from_matches(matches, member.emplace(), error);
       } else {
-        return Set::from_matches(matches, member, error.error);
+        return Set::from_matches(matches, member, error);
       }
     } else if constexpr (Row::optional) {
       return Table::fill(matches, member.emplace(), error);
@@ -74,7 +72,7 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
     }
   } else {
     if (!Row::Type::must_have || seen[arg_index<S, I>]) return true;
-    error.set(Error::missing_required_argument_from_matches(std::string(row.id())));
+    set_error(error, Error::missing_required_argument_from_matches(std::string(row.id())));
     return false;
   }
 }
@@ -118,7 +116,7 @@ Result<typename detail::schema_t<S>::record_type> convert(Matches& matches) {
   using Record = typename detail::schema_t<S>::record_type;
   Result<Record> result{Record{}};
   detail::ErrorSlot error;
-  if (!detail::fill<S>(matches, *result, error)) result = std::move(*error.error);
+  if (!detail::fill<S>(matches, *result, error)) result = std::move(*error);
   return result;
 }
 

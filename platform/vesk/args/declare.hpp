@@ -7,6 +7,7 @@
 #include <vesk/abi.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/detail/schema_rows.hpp>
+#include <vesk/args/detail/set_hooks.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -26,7 +27,7 @@ constexpr Command build() {
     using Row = detail::row_t<S, nested>;
     using Set = typename Row::table::set_type;
     // A set that names its own way of attaching its commands is asked; it must be a constant.
-    if constexpr (requires(Command c) { Set::add_commands(c); }) {
+    if constexpr (adds_its_commands<Set>) {
       command = Set::add_commands(command);
     } else {
       command = command.subcommands(Row::table::commands, Row::table::index);

@@ -21,7 +21,8 @@
 // table (`args::Table`) names one declared record per alternative. A set may declare
 // `static constexpr Command add_commands(Command)` and
 // `static bool from_matches(Matches&, Set& into, std::unique_ptr<Error>& error)` (over its
-// table); declaring and converting then go through them.
+// table), and a `render_to(std::string&, const Set&)` found with it; declaring, converting and
+// rendering then go through them (`detail/set_hooks.hpp` names each hook).
 //
 // Schemas, and the tables that list them, must be variables with static storage (`inline
 // constexpr` at namespace scope): the declarations hold views into them.

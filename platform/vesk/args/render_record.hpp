@@ -8,6 +8,7 @@
 
 #include <vesk/abi.hpp>
 #include <vesk/args/detail/schema_rows.hpp>
+#include <vesk/args/detail/set_hooks.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -17,7 +18,7 @@ namespace detail {
 /// that is defined), else through its table.
 template <class Table, class Set>
 void render_set(std::string& out, const Set& set) {
-  if constexpr (requires { render_to(out, set); }) {
+  if constexpr (renders_itself<Set>) {
     render_to(out, set);
   } else {
     Table::render(out, set);

@@ -116,31 +116,24 @@ struct Table {
   static Result<Set> from_matches(Matches& matches) {
     Result<Set> result{Set{}};
     detail::ErrorSlot error;
-    if (!fill(matches, *result, error)) result = std::move(*error.error);
+    if (!fill(matches, *result, error)) result = std::move(*error);
     return result;
   }
 
-  /// The same, into `set`: false, with `error` set, when it cannot.
+  /// The same, into `set`: false, with `error` set, when it cannot. (A set's own in-place
+  /// `from_matches` takes the same slot, `std::unique_ptr<Error>`.)
   static bool fill(Matches& matches, Set& set, detail::ErrorSlot& error) {
     std::optional<SubcommandMatches> sub = matches.remove_subcommand();
     if (!sub) {
-      error.set(Error::missing_subcommand_from_matches());
+      detail::set_error(error, Error::missing_subcommand_from_matches());
       return false;
     }
     const std::size_t index = index_of(sub->matches.command(), sub->name);
     if (index == commands.size()) {
-      error.set(Error::invalid_subcommand_from_matches(std::string(sub->name)));
+      detail::set_error(error, Error::invalid_subcommand_from_matches(std::string(sub->name)));
       return false;
     }
     return fillers[index](sub->matches, set, error);
-  }
-
-  /// The same, with the error where a set's own `from_matches(matches, into, error)` puts it.
-  static bool fill(Matches& matches, Set& set, std::unique_ptr<Error>& error) {
-    detail::ErrorSlot slot;
-    if (fill(matches, set, slot)) return true;
-    error = std::move(slot.error);
-    return false;
   }
 
   static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }

@@ -1,5 +1,6 @@
 #pragma once
-// The slot a conversion from matches leaves its error in: records and tables both fill one.
+// The slot a conversion from matches leaves its error in: records, tables and the sets' own
+// conversions all fill the same one.
 
 #include <memory>
 #include <utility>
@@ -11,9 +12,10 @@ namespace vesk::args::inline VESK_ABI::detail {
 
 /// Where a conversion puts the error that stops it. On the heap, since through the parser no
 /// conversion fails: the common path only carries a null pointer.
-struct ErrorSlot {
-  std::unique_ptr<Error> error;
-  void set(Error e) { error = std::make_unique<Error>(std::move(e)); }
-};
+using ErrorSlot = std::unique_ptr<Error>;
+
+inline void set_error(ErrorSlot& slot, Error error) {
+  slot = std::make_unique<Error>(std::move(error));
+}
 
 }  // namespace vesk::args::inline VESK_ABI::detail
