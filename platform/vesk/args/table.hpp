@@ -30,37 +30,39 @@ namespace vesk::args::inline VESK_ABI {
 
 namespace detail {
 
-/// Schema `J` of a pack of schemas.
-template <std::size_t J, const auto& First, const auto&... Rest>
-struct nth_schema {
-  static constexpr const auto& value = nth_schema<J - 1, Rest...>::value;
-};
-template <const auto& First, const auto&... Rest>
-struct nth_schema<0, First, Rest...> {
-  static constexpr const auto& value = First;
+/// The position of `Record` among the alternatives of `Variant`; their count where it is none
+/// of them.
+template <class Record, class Variant>
+struct alternative_index;
+template <class Record, class... Alternatives>
+struct alternative_index<Record, std::variant<Alternatives...>> {
+  static constexpr std::size_t value = [] {
+    constexpr bool same[] = {std::is_same_v<Record, Alternatives>...};
+    std::size_t i = 0;
+    while (i < sizeof...(Alternatives) && !same[i]) ++i;
+    return i;
+  }();
 };
 
 /// For each alternative of `Variant`, the position among `Schemas` of the one schema of its
 /// record type; `sizeof...(Schemas)` where there is none or more than one.
 template <class Variant, const auto&... Schemas>
-constexpr auto schema_positions = []<std::size_t... I>(std::index_sequence<I...>) {
-  constexpr auto position = []<class Record>(std::type_identity<Record>) {
-    constexpr std::array<bool, sizeof...(Schemas)> same = {
-        std::is_same_v<typename schema_t<Schemas>::record_type, Record>...};
-    std::size_t found = same.size();
-    std::size_t count = 0;
-    for (std::size_t j = 0; j < same.size(); ++j) {
-      if (same[j]) {
-        found = j;
-        ++count;
-      }
-    }
-    return count == 1 ? found : same.size();
-  };
-  return std::array<std::size_t, sizeof...(I)>{
-      position(std::type_identity<std::variant_alternative_t<I, Variant>>{})...};
-}
-(std::make_index_sequence<std::variant_size_v<Variant>>{});
+constexpr auto schema_positions = [] {
+  constexpr std::size_t n = sizeof...(Schemas);
+  constexpr std::array<std::size_t, n> alternatives = {
+      alternative_index<typename schema_t<Schemas>::record_type, Variant>::value...};
+  std::array<std::size_t, std::variant_size_v<Variant>> positions{};
+  std::array<std::size_t, std::variant_size_v<Variant>> count{};
+  for (std::size_t j = 0; j < n; ++j) {
+    if (alternatives[j] >= positions.size()) continue;
+    positions[alternatives[j]] = j;
+    ++count[alternatives[j]];
+  }
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (count[i] != 1) positions[i] = n;
+  }
+  return positions;
+}();
 
 }  // namespace detail
 
@@ -83,16 +85,20 @@ struct Table {
   static_assert(std::find(positions_.begin(), positions_.end(), sizeof...(Records)) ==
                     positions_.end(),
                 "each alternative of the set needs exactly one schema of its record in the table");
-  // The schema of alternative `I` (the first, where the assertion above failed).
-  template <std::size_t I>
-  using schema_ =
-      detail::nth_schema<(positions_[I] < sizeof...(Records) ? positions_[I] : 0), Records...>;
+  // Per alternative, what `Records` in their listed order give: `made`, reordered.
+  template <class T>
+  static constexpr std::array<T, sizeof...(Records)> in_variant_order(
+      const std::array<T, sizeof...(Records)>& made) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      // (The first, where the assertion above failed.)
+      return std::array<T, sizeof...(I)>{made[positions_[I] < made.size() ? positions_[I] : 0]...};
+    }
+    (std::make_index_sequence<sizeof...(Records)>{});
+  }
 
  public:
-  static constexpr auto commands = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<Command, sizeof...(I)>{declare<schema_<I>::value>()...};
-  }
-  (std::make_index_sequence<sizeof...(Records)>{});
+  static constexpr auto commands =
+      in_variant_order(std::array<Command, sizeof...(Records)>{declare<Records>()...});
 
   /// The names of the commands, for finding one by name in a few comparisons.
   static constexpr auto index = [] {
@@ -155,30 +161,25 @@ struct Table {
     return i;
   }
 
-  template <std::size_t I, const auto& S>
+  // Each record is its own alternative (the assertion above), so its type names it.
+  template <const auto& S>
   static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
-    static_assert(std::is_same_v<typename detail::schema_t<S>::record_type,
-                                 std::variant_alternative_t<I, variant_type>>,
-                  "alternative I is declared by its own record's schema");
-    return detail::fill<S>(matches, set.value.template emplace<I>(), error);
+    using Record = typename detail::schema_t<S>::record_type;
+    return detail::fill<S>(matches, set.value.template emplace<Record>(), error);
   }
 
-  template <std::size_t I, const auto& S>
+  template <const auto& S>
   static void render_as(std::string& out, const Set& set) {
-    render_record<S>(out, std::get<I>(set.value));
+    render_record<S>(out, *std::get_if<typename detail::schema_t<S>::record_type>(&set.value));
   }
 
-  static constexpr auto fillers = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<bool (*)(Matches&, Set&, detail::ErrorSlot&), sizeof...(I)>{
-        &fill_as<I, schema_<I>::value>...};
-  }
-  (std::make_index_sequence<sizeof...(Records)>{});
+  using Filler = bool (*)(Matches&, Set&, detail::ErrorSlot&);
+  static constexpr auto fillers =
+      in_variant_order(std::array<Filler, sizeof...(Records)>{&fill_as<Records>...});
 
-  static constexpr auto renderers = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<void (*)(std::string&, const Set&), sizeof...(I)>{
-        &render_as<I, schema_<I>::value>...};
-  }
-  (std::make_index_sequence<sizeof...(Records)>{});
+  using Renderer = void (*)(std::string&, const Set&);
+  static constexpr auto renderers =
+      in_variant_order(std::array<Renderer, sizeof...(Records)>{&render_as<Records>...});
 };
 
 }  // namespace vesk::args::inline VESK_ABI

@@ -93,8 +93,10 @@ struct LiveCommands : LiveCommandRecords {
   Variant value;
 
   constexpr LiveCommands() = default;
-  /// The set holding one record: `LiveCommands{LiveCommands::Stop{...}}`.
-  constexpr LiveCommands(Variant record) : value(std::move(record)) {}
+  /// The set holding one record: `LiveCommands{LiveCommands::Stop{...}}`. Out of line, so
+  /// that the variant's move, one case per record, is compiled once, not wherever the records
+  /// are included.
+  LiveCommands(Variant record);
 
   /// `live` with its 15 subcommands attached, in declaration order. A constant, since the
   /// top-level declarations hold it; defined with the declarations, in
@@ -225,8 +227,9 @@ struct Commands : CommandRecords {
   Variant value;
 
   constexpr Commands() = default;
-  /// The set holding one record: `Commands{Commands::Send{...}}`.
-  constexpr Commands(Variant record) : value(std::move(record)) {}
+  /// The set holding one record: `Commands{Commands::Send{...}}`. Out of line, as
+  /// `LiveCommands`'s.
+  Commands(Variant record);
 
   /// True exactly for the declared command names (not aliases, not `help`).
   static bool has_command(std::string_view name) noexcept;
