@@ -90,6 +90,12 @@ RunResult write_then_pass() {
   output() << "hello from a check\n";
   return RunResult::passed();
 }
+// Fails with more captured output than the test process's event ring holds at once.
+RunResult write_megabytes_then_fail() {
+  const std::string line(1023, 'x');
+  for (int i = 0; i < 3 * 1024; ++i) output() << line << '\n';
+  fail("wrote 3 MiB", kAt);
+}
 RunResult write_then_fail() {
   output() << "partial work\n";
   fail("gave up", kAt);
@@ -319,6 +325,7 @@ constexpr CheckEntry kChecks[] = {
     check("stream::dirty", 120, dirty_streams),
     check("stream::clean", 121, clean_streams),
     check("output::raw", 35, raw_output_then_fail),
+    check("big::output", 36, write_megabytes_then_fail),
     check("pid::01", 131, note_pid),
     check("pid::02", 132, note_pid),
     check("pid::03", 133, note_pid),

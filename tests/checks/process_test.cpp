@@ -16,11 +16,11 @@
 namespace checks_test {
 namespace {
 
-// The checks that end their test process or never end, and those that only count processes,
-// left out where a test is about others.
-const std::vector<std::string> kSkipFaults = {
-    "--skip", "exit::", "--skip", "crash::", "--skip", "hang::", "--skip", "pid::"};
-constexpr std::size_t kFaultChecks = 34;
+// The checks that end their test process or never end, those that only count processes and
+// the one that writes megabytes, left out where a test is about others.
+const std::vector<std::string> kSkipFaults = {"--skip", "exit::", "--skip", "crash::", "--skip",
+                                              "hang::", "--skip", "pid::",  "--skip",  "big::"};
+constexpr std::size_t kFaultChecks = 35;
 
 const std::vector<std::string> kEveryEnding = {"--exact",
                                                "a",

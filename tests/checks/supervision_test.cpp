@@ -290,6 +290,18 @@ TEST(Supervision, ACrashCostsOneFreshProcessAndTheRerunsOfTheChecksInFlight) {
   }
 }
 
+TEST(Supervision, AReportLargerThanTheEventRingGetsThrough) {
+  // The test process wakes the supervisor before it waits for room, however the event began.
+  for (const char* threads : {"1", "2"}) {
+    const Outcome r = run_fixture({"--exact", "big::output", "a", "--test-threads", threads},
+                                  {.limit = std::chrono::seconds(60)});
+    ASSERT_FALSE(r.timed_out) << threads;
+    EXPECT_EQ(r.status, 101);
+    EXPECT_NE(r.out.find("1 passed; 1 failed;"), std::string::npos) << threads;
+    EXPECT_GT(r.out.size(), 3u * 1024 * 1024);
+  }
+}
+
 TEST(Supervision, OutputAroundTheCaptureIsTheChecksWhenItRanAlone) {
   // Alone in its test process: C stdio and raw writes join its output, before its abort record.
   Outcome r = run_fixture({"--exact", "output::raw", "a", "--test-threads", "1"});

@@ -22,7 +22,7 @@ using vesk::test::run_program;
 using vesk::test::Sink;
 
 /// How many checks the fixture has.
-inline constexpr std::size_t kFixtureChecks = 63;
+inline constexpr std::size_t kFixtureChecks = 64;
 
 /// "N filtered out" for a run that selects `selected` of the fixture's checks.
 inline std::string filtered_out(std::size_t selected) {

@@ -91,13 +91,18 @@ class ChannelWriter final : public RunEvents {
     if (failed_) return;
     if (unheard_ == 0) unheard_since_ = Clock::now();
     const std::string frame = encode(e);
-    ring_.write(frame, [this] { ring_bell(); });
+    // A full ring waits for the supervisor, which must hear of it whatever was unheard before.
+    ring_.write(frame, [this] { ring(); });
     unheard_ += frame.size();
     if (unheard_ >= kGatherBytes || Clock::now() - unheard_since_ >= kGatherFor) ring_bell();
   }
 
   void ring_bell() {
-    if (failed_ || unheard_ == 0) return;
+    if (unheard_ != 0) ring();
+  }
+
+  void ring() {
+    if (failed_) return;
     // Nobody to hear it: the supervisor has gone, and this process with it soon.
     if (!write_all(bell_, "!")) failed_ = true;
     unheard_ = 0;
