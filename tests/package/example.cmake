@@ -97,11 +97,35 @@ if(EXAMPLE STREQUAL "notes")
   endforeach()
   message(STATUS "notes: accepted, refused and helped as a process")
 
+  # Exactly the files of the visible commands, where the shells and man look for them; the
+  # pages say what the declaration and vesk_generate_docs gave them.
+  file(GLOB_RECURSE files RELATIVE ${share} ${share}/*)
+  list(SORT files)
+  set(want bash-completion/completions/notes fish/vendor_completions.d/notes.fish
+      man/man1/notes-add.1 man/man1/notes-list.1 man/man1/notes-tag-add.1
+      man/man1/notes-tag-remove.1 man/man1/notes-tag.1 man/man1/notes.1 zsh/site-functions/_notes)
+  if(NOT files STREQUAL want)
+    message(FATAL_ERROR "installed under share/:\n${files}\ninstead of:\n${want}")
+  endif()
+  file(READ ${share}/man/man1/notes-list.1 page)
+  foreach(text IN ITEMS [[.TH "NOTES\-LIST" 1 "2026-12-01" "notes 1.0.0"]]
+                        [[Not together with \-\-all.]] [[The command line was refused]])
+    string(FIND "${page}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "notes-list.1 does not say ${text}:\n${page}")
+    endif()
+  endforeach()
+  file(READ ${build}/notes.md reference)
+  string(FIND "${reference}" "## notes tag remove" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "notes.md has no section for notes tag remove:\n${reference}")
+  endif()
+
   set(python /usr/bin/python3)
   set(completions ${SOURCE_DIR}/tests/completions)
   run(${python} ${completions}/pages.py ${share}/man/man1 1.0.0 notes=${notes})
   foreach(shell IN ITEMS bash zsh fish)
     run(${python} ${completions}/drive.py ${shell} ${share} notes)
   endforeach()
-  message(STATUS "notes: its pages pass mandoc -Tlint and man; bash, zsh and fish complete it")
+  message(STATUS "notes: its pages and reference written as declared, pass mandoc -Tlint and man; bash, zsh and fish complete it")
 endif()

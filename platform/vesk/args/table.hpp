@@ -174,11 +174,11 @@ struct Table {
   }
 
   using Filler = bool (*)(Matches&, Set&, detail::ErrorSlot&);
-  static constexpr auto fillers =
+  static constexpr std::array<Filler, sizeof...(Records)> fillers =
       in_variant_order(std::array<Filler, sizeof...(Records)>{&fill_as<Records>...});
 
   using Renderer = void (*)(std::string&, const Set&);
-  static constexpr auto renderers =
+  static constexpr std::array<Renderer, sizeof...(Records)> renderers =
       in_variant_order(std::array<Renderer, sizeof...(Records)>{&render_as<Records>...});
 };
 

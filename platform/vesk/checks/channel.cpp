@@ -80,34 +80,35 @@ bool read_body(Reader& in, ChildEvent& event) {
 }  // namespace
 
 std::string encode(const ChildEvent& event) {
-  std::string body;
-  put(body, static_cast<std::uint8_t>(event.kind));
-  put(body, event.position);
-  put(body, event.ends.out);
-  put(body, event.ends.err);
+  // One buffer, sized once: the body's length goes in front when the body is written.
+  std::string frame;
+  const CheckReport& r = event.report;
+  frame.reserve(128 + r.output.size() + r.note.size() + r.panic.size() + r.message.size());
+  put<std::uint64_t>(frame, 0);
+  put(frame, static_cast<std::uint8_t>(event.kind));
+  put(frame, event.position);
+  put(frame, event.ends.out);
+  put(frame, event.ends.err);
   switch (event.kind) {
     case ChildEvent::Kind::running_long:
-      put<std::int64_t>(body, event.threshold.count());
+      put<std::int64_t>(frame, event.threshold.count());
       break;
     case ChildEvent::Kind::finished: {
-      const CheckReport& r = event.report;
-      put(body, static_cast<std::uint8_t>(r.status));
-      put(body, static_cast<std::uint8_t>(r.fault));
-      put(body, r.seconds);
-      put_text(body, r.output);
-      put_text(body, r.note);
-      put_text(body, r.panic);
-      put_text(body, r.message);
+      put(frame, static_cast<std::uint8_t>(r.status));
+      put(frame, static_cast<std::uint8_t>(r.fault));
+      put(frame, r.seconds);
+      put_text(frame, r.output);
+      put_text(frame, r.note);
+      put_text(frame, r.panic);
+      put_text(frame, r.message);
       break;
     }
     case ChildEvent::Kind::started:
     case ChildEvent::Kind::done:
       break;
   }
-  std::string frame;
-  frame.reserve(sizeof(std::uint64_t) + body.size());
-  put<std::uint64_t>(frame, body.size());
-  frame += body;
+  const std::uint64_t size = frame.size() - sizeof(std::uint64_t);
+  std::memcpy(frame.data(), &size, sizeof size);
   return frame;
 }
 
