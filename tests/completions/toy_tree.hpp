@@ -2,8 +2,8 @@
 // A toy command tree whose words are awkward for shells, roff and Markdown (quotes,
 // backslashes, `$(...)`, blanks, colons, pipes, leading dots, characters beyond ASCII), and which
 // has what the vesk grammar lacks: positional paths and allowed values, a visible command below
-// a hidden one. toy_gen writes its files through the library; vesk_generate_docs, through the
-// generator it builds (CMakeLists.txt).
+// a hidden one, an option refused together with either of two others. toy_gen writes its files
+// through the library; vesk_generate_docs, through the generator it builds (CMakeLists.txt).
 
 #include <string_view>
 
@@ -41,6 +41,11 @@ inline constexpr args::Arg kRootArgs[] = {
     args::Arg("out").long_name("out").kind(args::ValueKind::path).help("Where"),
     args::Arg("verbose").short_name('v').kind(args::ValueKind::flag).help("Say more"),
     args::Arg("tag").long_name("tag").multiple().help("Any number of tags"),
+    args::Arg("quiet")
+        .long_name("quiet")
+        .kind(args::ValueKind::flag)
+        .conflicts_with("verbose", "tag")
+        .help("Say nothing"),
 };
 
 inline constexpr args::Command kToy = args::Command("toy")

@@ -143,10 +143,9 @@ constexpr std::string_view kFunctions = R"BASH(
     ((@P@_arg_node[i] == node)) || continue
     [[ -n ${@P@_arg_long[i]}${@P@_arg_short[i]} ]] || continue
     [[ $given == *" $i "* ]] && ((!@P@_arg_multiple[i])) && continue
-    j=${@P@_arg_conflict[i]}
-    ((j >= 0)) && [[ $given == *" $j "* ]] && continue
-    for j in $given; do
-      ((@P@_arg_conflict[j] == i)) && continue 2
+    for j in "${!@P@_conflict_arg[@]}"; do
+      ((@P@_conflict_arg[j] == i)) && [[ $given == *" ${@P@_conflict_other[j]} "* ]] && continue 2
+      ((@P@_conflict_other[j] == i)) && [[ $given == *" ${@P@_conflict_arg[j]} "* ]] && continue 2
     done
     [[ -n ${@P@_arg_long[i]} ]] && reply+=("--${@P@_arg_long[i]}")
     [[ -n ${@P@_arg_short[i]} ]] && reply+=("-${@P@_arg_short[i]}")

@@ -75,13 +75,13 @@ function @P@_options --argument-names node
         if contains -- $i $given; and test $@P@_arg_multiple[$i] = 0
             continue
         end
-        set -l other $@P@_arg_conflict[$i]
-        if test $other -gt 0; and contains -- $other $given
-            continue
-        end
         set -l refused 0
-        for j in $given
-            test $@P@_arg_conflict[$j] = $i; and set refused 1
+        for j in (seq (count $@P@_conflict_arg))
+            if test $@P@_conflict_arg[$j] = $i; and contains -- $@P@_conflict_other[$j] $given
+                set refused 1
+            else if test $@P@_conflict_other[$j] = $i; and contains -- $@P@_conflict_arg[$j] $given
+                set refused 1
+            end
         end
         test $refused = 1; and continue
         test -n "$@P@_arg_long[$i]"; and printf '--%s\t%s\n' $@P@_arg_long[$i] $@P@_arg_help[$i]

@@ -73,12 +73,14 @@ CompletionTables flatten(const Tree& tree) {
       row.multiple = arg.is_multiple();
       row.trailing = arg.is_trailing();
       row.help = one_line(summary(arg.help()));
-      for (std::size_t other = 0; other < arguments.size(); ++other)
-        if (!arg.conflict().empty() && arguments[other].id() == arg.conflict()) {
-          row.conflict = first + other;
-          break;
-        }
       const std::size_t index = tables.args.size();
+      for (std::string_view id : arg.conflicts()) {
+        for (std::size_t other = 0; other < arguments.size(); ++other)
+          if (arguments[other].id() == id) {
+            tables.conflicts.push_back({index, first + other});
+            break;
+          }
+      }
       for (std::string_view choice : arg.choices())
         tables.choices.push_back({index, std::string(choice)});
       tables.args.push_back(std::move(row));
@@ -119,7 +121,7 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
   out +=
       "# One row per argument of every command, built-in options included; a command's rows\n"
       "# are contiguous and in declaration order. Kind: f flag, p path, c allowed values, v\n"
-      "# other value. Conflict: the row refused together with this one.\n";
+      "# other value.\n";
   using Arg = CompletionTables::ArgRow;
   column("_arg_node", tables.args, [&](const Arg& r) { return number(r.node); });
   column("_arg_long", tables.args, [&](const Arg& r) { return text(r.long_name); });
@@ -127,7 +129,6 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
   column("_arg_kind", tables.args, [&](const Arg& r) { return std::string(1, r.kind); });
   column("_arg_multiple", tables.args, [&](const Arg& r) { return flag(r.multiple); });
   column("_arg_trailing", tables.args, [&](const Arg& r) { return flag(r.trailing); });
-  column("_arg_conflict", tables.args, [&](const Arg& r) { return row_ref(r.conflict); });
   if (descriptions) column("_arg_help", tables.args, [&](const Arg& r) { return text(r.help); });
 
   out += "# One row per word that selects a subcommand: names, aliases and hidden commands.\n";
@@ -147,6 +148,11 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
   using Choice = CompletionTables::ChoiceRow;
   column("_choice_arg", tables.choices, [&](const Choice& r) { return row_ref(r.arg); });
   column("_choice", tables.choices, [&](const Choice& r) { return text(r.value); });
+
+  out += "# One row per pair of arguments refused together.\n";
+  using Conflict = CompletionTables::ConflictRow;
+  column("_conflict_arg", tables.conflicts, [&](const Conflict& r) { return row_ref(r.arg); });
+  column("_conflict_other", tables.conflicts, [&](const Conflict& r) { return row_ref(r.other); });
   return out;
 }
 

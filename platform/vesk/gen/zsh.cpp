@@ -141,10 +141,9 @@ constexpr std::string_view kFunctions = R"ZSH(
     (( @P@_arg_node[i] == node )) || continue
     [[ -n $@P@_arg_long[i]$@P@_arg_short[i] ]] || continue
     [[ $given == *" $i "* ]] && (( !@P@_arg_multiple[i] )) && continue
-    j=$@P@_arg_conflict[i]
-    (( j )) && [[ $given == *" $j "* ]] && continue
-    for j in ${=given}; do
-      (( @P@_arg_conflict[j] == i )) && continue 2
+    for (( j = 1; j <= $#@P@_conflict_arg; j++ )); do
+      (( @P@_conflict_arg[j] == i )) && [[ $given == *" $@P@_conflict_other[j] "* ]] && continue 2
+      (( @P@_conflict_other[j] == i )) && [[ $given == *" $@P@_conflict_arg[j] "* ]] && continue 2
     done
     [[ -n $@P@_arg_long[i] ]] && options+=("--${@P@_arg_long[i]//:/\\:}:$@P@_arg_help[i]")
     [[ -n $@P@_arg_short[i] ]] && options+=("-${@P@_arg_short[i]//:/\\:}:$@P@_arg_help[i]")

@@ -24,8 +24,7 @@ struct CompletionTables {
     char kind = 'v';
     bool multiple = false;
     bool trailing = false;
-    std::size_t conflict = npos;  ///< the row it is refused together with
-    std::string help;             ///< one line
+    std::string help;  ///< one line
   };
   /// One row per word that selects a subcommand: names, aliases, hidden commands.
   struct NameRow {
@@ -43,6 +42,12 @@ struct CompletionTables {
     std::size_t arg = 0;
     std::string value;
   };
+  /// One row per conflict an argument declares: the two are refused together, whichever of
+  /// them comes first on the line.
+  struct ConflictRow {
+    std::size_t arg = 0;
+    std::size_t other = 0;
+  };
 
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
@@ -50,6 +55,7 @@ struct CompletionTables {
   std::vector<NameRow> names;
   std::vector<OfferRow> offers;
   std::vector<ChoiceRow> choices;
+  std::vector<ConflictRow> conflicts;
 };
 
 CompletionTables flatten(const Tree& tree);
