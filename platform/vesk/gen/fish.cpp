@@ -11,12 +11,13 @@ namespace vesk::gen::inline VESK_ABI {
 namespace {
 
 // @P@ is the prefix of every name the script defines, @PROG@ the program. Rows count from 1;
-// 0 means none. Fish functions see no variables of their callers, so each helper prints its
-// answer.
+// 0 means none. Loops walk the tables' row numbers (`@P@_arg_row`...): fish has no counting
+// loop, and `seq` is a process per loop. Fish functions see no variables of their callers, so
+// each helper prints its answer.
 constexpr std::string_view kFunctions = R"FISH(
 # The row of NODE's option `--NAME`; 0 when it has none.
 function @P@_long --argument-names node name
-    for i in (seq (count $@P@_arg_node))
+    for i in $@P@_arg_row
         if test "$@P@_arg_node[$i]" = "$node"; and test -n "$name"; and test "$@P@_arg_long[$i]" = "$name"
             echo $i
             return
@@ -27,7 +28,7 @@ end
 
 # The row of NODE's option `-C`; 0 when it has none.
 function @P@_short --argument-names node char
-    for i in (seq (count $@P@_arg_node))
+    for i in $@P@_arg_row
         if test "$@P@_arg_node[$i]" = "$node"; and test -n "$char"; and test "$@P@_arg_short[$i]" = "$char"
             echo $i
             return
@@ -38,7 +39,7 @@ end
 
 # The node that WORD selects under NODE; -1 when none.
 function @P@_child --argument-names node word
-    for i in (seq (count $@P@_name))
+    for i in $@P@_name_row
         if test "$@P@_name_parent[$i]" = "$node"; and test "$@P@_name[$i]" = "$word"
             echo $@P@_name_node[$i]
             return
@@ -49,7 +50,7 @@ end
 
 # The row of NODE's first positional at or after row FROM; 0 when none.
 function @P@_positional --argument-names node from
-    for i in (seq $from (count $@P@_arg_node))
+    for i in $@P@_arg_row[$from..-1]
         if test "$@P@_arg_node[$i]" = "$node"; and test -z "$@P@_arg_long[$i]$@P@_arg_short[$i]"
             echo $i
             return
@@ -60,7 +61,7 @@ end
 
 # Prints the subcommands NODE offers.
 function @P@_offers --argument-names node
-    for i in (seq (count $@P@_offer))
+    for i in $@P@_offer_row
         test "$@P@_offer_parent[$i]" = "$node"; and printf '%s\t%s\n' $@P@_offer[$i] $@P@_offer_help[$i]
     end
 end
@@ -69,21 +70,18 @@ end
 # not refused together with one given (the rows after NODE).
 function @P@_options --argument-names node
     set -l given $argv[2..-1]
-    for i in (seq (count $@P@_arg_node))
+    set -l refused
+    for j in $@P@_conflict_row
+        contains -- $@P@_conflict_arg[$j] $given; and set -a refused $@P@_conflict_other[$j]
+        contains -- $@P@_conflict_other[$j] $given; and set -a refused $@P@_conflict_arg[$j]
+    end
+    for i in $@P@_arg_row
         test "$@P@_arg_node[$i]" = "$node"; or continue
         test -n "$@P@_arg_long[$i]$@P@_arg_short[$i]"; or continue
         if contains -- $i $given; and test $@P@_arg_multiple[$i] = 0
             continue
         end
-        set -l refused 0
-        for j in (seq (count $@P@_conflict_arg))
-            if test $@P@_conflict_arg[$j] = $i; and contains -- $@P@_conflict_other[$j] $given
-                set refused 1
-            else if test $@P@_conflict_other[$j] = $i; and contains -- $@P@_conflict_arg[$j] $given
-                set refused 1
-            end
-        end
-        test $refused = 1; and continue
+        contains -- $i $refused; and continue
         test -n "$@P@_arg_long[$i]"; and printf '--%s\t%s\n' $@P@_arg_long[$i] $@P@_arg_help[$i]
         test -n "$@P@_arg_short[$i]"; and printf '-%s\t%s\n' $@P@_arg_short[$i] $@P@_arg_help[$i]
     end
@@ -93,7 +91,7 @@ end
 function @P@_values --argument-names row prefix value
     switch $@P@_arg_kind[$row]
         case c
-            for i in (seq (count $@P@_choice))
+            for i in $@P@_choice_row
                 test $@P@_choice_arg[$i] = $row; and printf '%s%s\n' $prefix $@P@_choice[$i]
             end
         case p
@@ -149,13 +147,15 @@ function @P@_complete
             end
         else if test $open = 1; and string match -q -- '-?*' $word
             set -l chars (string split '' -- (string sub -s 2 -- $word))
-            for i in (seq (count $chars))
-                set -l row (@P@_short $node $chars[$i])
+            set -l at 0
+            for char in $chars
+                set at (math $at + 1)
+                set -l row (@P@_short $node $char)
                 test $row -gt 0; or break
                 set -a given $row
                 if test $@P@_arg_kind[$row] != f
                     # The value is the rest of the word, else the next word.
-                    test $i -lt (count $chars); or set pending $row
+                    test $at -lt (count $chars); or set pending $row
                     break
                 end
             end

@@ -117,6 +117,14 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
     for (const auto& row : rows) items.push_back(cell(row));
     writer.write(p + std::string(name), items);
   };
+  // Fish, which has no counting loop, walks these instead of starting `seq` for each loop.
+  const auto row_numbers = [&](std::string_view name, std::size_t count) {
+    if (shell != Shell::fish) return;
+    std::vector<std::string> items;
+    items.reserve(count);
+    for (std::size_t row = 0; row < count; ++row) items.push_back(row_ref(row));
+    writer.write(p + std::string(name), items);
+  };
 
   out +=
       "# One row per argument of every command, built-in options included; a command's rows\n"
@@ -130,12 +138,14 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
   column("_arg_multiple", tables.args, [&](const Arg& r) { return flag(r.multiple); });
   column("_arg_trailing", tables.args, [&](const Arg& r) { return flag(r.trailing); });
   if (descriptions) column("_arg_help", tables.args, [&](const Arg& r) { return text(r.help); });
+  row_numbers("_arg_row", tables.args.size());
 
   out += "# One row per word that selects a subcommand: names, aliases and hidden commands.\n";
   using Name = CompletionTables::NameRow;
   column("_name_parent", tables.names, [&](const Name& r) { return number(r.parent); });
   column("_name", tables.names, [&](const Name& r) { return text(r.name); });
   column("_name_node", tables.names, [&](const Name& r) { return number(r.node); });
+  row_numbers("_name_row", tables.names.size());
 
   out += "# One row per subcommand offered: the visible ones and `help`.\n";
   using Offer = CompletionTables::OfferRow;
@@ -143,16 +153,19 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
   column("_offer", tables.offers, [&](const Offer& r) { return text(r.name); });
   if (descriptions)
     column("_offer_help", tables.offers, [&](const Offer& r) { return text(r.help); });
+  row_numbers("_offer_row", tables.offers.size());
 
   out += "# One row per allowed value of an argument.\n";
   using Choice = CompletionTables::ChoiceRow;
   column("_choice_arg", tables.choices, [&](const Choice& r) { return row_ref(r.arg); });
   column("_choice", tables.choices, [&](const Choice& r) { return text(r.value); });
+  row_numbers("_choice_row", tables.choices.size());
 
   out += "# One row per pair of arguments refused together.\n";
   using Conflict = CompletionTables::ConflictRow;
   column("_conflict_arg", tables.conflicts, [&](const Conflict& r) { return row_ref(r.arg); });
   column("_conflict_other", tables.conflicts, [&](const Conflict& r) { return row_ref(r.other); });
+  row_numbers("_conflict_row", tables.conflicts.size());
   return out;
 }
 
