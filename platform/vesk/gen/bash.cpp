@@ -138,15 +138,16 @@ constexpr std::string_view kFunctions = R"BASH(
 # Adds to reply the options of node that may still be given: not given yet unless they
 # repeat, and not refused together with one given.
 @P@_options() {
-  local i j
+  local i j refused=' '
+  for j in "${!@P@_conflict_arg[@]}"; do
+    [[ $given == *" ${@P@_conflict_arg[j]} "* ]] && refused+="${@P@_conflict_other[j]} "
+    [[ $given == *" ${@P@_conflict_other[j]} "* ]] && refused+="${@P@_conflict_arg[j]} "
+  done
   for i in "${!@P@_arg_node[@]}"; do
     ((@P@_arg_node[i] == node)) || continue
     [[ -n ${@P@_arg_long[i]}${@P@_arg_short[i]} ]] || continue
     [[ $given == *" $i "* ]] && ((!@P@_arg_multiple[i])) && continue
-    for j in "${!@P@_conflict_arg[@]}"; do
-      ((@P@_conflict_arg[j] == i)) && [[ $given == *" ${@P@_conflict_other[j]} "* ]] && continue 2
-      ((@P@_conflict_other[j] == i)) && [[ $given == *" ${@P@_conflict_arg[j]} "* ]] && continue 2
-    done
+    [[ $refused == *" $i "* ]] && continue
     [[ -n ${@P@_arg_long[i]} ]] && reply+=("--${@P@_arg_long[i]}")
     [[ -n ${@P@_arg_short[i]} ]] && reply+=("-${@P@_arg_short[i]}")
   done

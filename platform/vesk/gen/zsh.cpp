@@ -137,14 +137,16 @@ constexpr std::string_view kFunctions = R"ZSH(
 # and not refused together with one given.
 @P@_options() {
   local -i i j
+  local refused=' '
+  for (( j = 1; j <= $#@P@_conflict_arg; j++ )); do
+    [[ $given == *" $@P@_conflict_arg[j] "* ]] && refused+="$@P@_conflict_other[j] "
+    [[ $given == *" $@P@_conflict_other[j] "* ]] && refused+="$@P@_conflict_arg[j] "
+  done
   for (( i = 1; i <= $#@P@_arg_node; i++ )); do
     (( @P@_arg_node[i] == node )) || continue
     [[ -n $@P@_arg_long[i]$@P@_arg_short[i] ]] || continue
     [[ $given == *" $i "* ]] && (( !@P@_arg_multiple[i] )) && continue
-    for (( j = 1; j <= $#@P@_conflict_arg; j++ )); do
-      (( @P@_conflict_arg[j] == i )) && [[ $given == *" $@P@_conflict_other[j] "* ]] && continue 2
-      (( @P@_conflict_other[j] == i )) && [[ $given == *" $@P@_conflict_arg[j] "* ]] && continue 2
-    done
+    [[ $refused == *" $i "* ]] && continue
     [[ -n $@P@_arg_long[i] ]] && options+=("--${@P@_arg_long[i]//:/\\:}:$@P@_arg_help[i]")
     [[ -n $@P@_arg_short[i] ]] && options+=("-${@P@_arg_short[i]//:/\\:}:$@P@_arg_help[i]")
   done
