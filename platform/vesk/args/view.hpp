@@ -9,7 +9,6 @@
 //   [COMMAND]`
 
 #include <cstddef>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include <vesk/args/argument.hpp>
 #include <vesk/args/builtins.hpp>
 #include <vesk/args/command.hpp>
+#include <vesk/args/detail/view_iterator.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -26,55 +26,29 @@ namespace vesk::args::inline VESK_ABI {
 /// `-h/--help`, then `-V/--version` where a version is declared. A view: nothing is copied.
 class Arguments {
  public:
+  using iterator = detail::ViewIterator<Arguments, Arg>;
+
   constexpr explicit Arguments(const Command& command) noexcept
       : declared_(command.args()), version_(!command.version().empty()) {}
 
   constexpr std::size_t size() const noexcept { return declared_.size() + (version_ ? 2 : 1); }
-  constexpr const Arg& operator[](std::size_t i) const noexcept { return at(declared_, i); }
+  constexpr const Arg& operator[](std::size_t i) const noexcept { return at(i); }
   /// The declared ones alone.
   constexpr std::span<const Arg> declared() const noexcept { return declared_; }
 
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Arg;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Arg*;
-    using reference = const Arg&;
-
-    constexpr iterator() noexcept = default;
-    constexpr const Arg& operator*() const noexcept { return at(declared_, index_); }
-    constexpr const Arg* operator->() const noexcept { return &at(declared_, index_); }
-    constexpr iterator& operator++() noexcept {
-      ++index_;
-      return *this;
-    }
-    constexpr iterator operator++(int) noexcept {
-      iterator before = *this;
-      ++index_;
-      return before;
-    }
-    constexpr bool operator==(const iterator& other) const noexcept {
-      return index_ == other.index_;
-    }
-
-   private:
-    friend class Arguments;
-    constexpr iterator(std::span<const Arg> declared, std::size_t index) noexcept
-        : declared_(declared), index_(index) {}
-    std::span<const Arg> declared_;
-    std::size_t index_ = 0;
-  };
-
-  constexpr iterator begin() const noexcept { return {declared_, 0}; }
-  constexpr iterator end() const noexcept { return {declared_, size()}; }
+  constexpr iterator begin() const noexcept { return {*this, 0}; }
+  constexpr iterator end() const noexcept { return {*this, size()}; }
 
  private:
+  friend iterator;
+  constexpr Arguments() noexcept = default;
+
   // The declared ones, then help, then version.
-  static constexpr const Arg& at(std::span<const Arg> declared, std::size_t i) noexcept {
-    if (i < declared.size()) return declared[i];
-    return i == declared.size() ? help_option : version_option;
+  constexpr const Arg& at(std::size_t i) const noexcept {
+    if (i < declared_.size()) return declared_[i];
+    return i == declared_.size() ? help_option : version_option;
   }
+  static constexpr std::size_t after(std::size_t i) noexcept { return i + 1; }
 
   std::span<const Arg> declared_;
   bool version_ = false;
@@ -89,52 +63,29 @@ constexpr Arguments arguments(const Command& command) noexcept {
 /// then `help` where the command gets it. Aliases are never shown. A view: nothing is copied.
 class ShownSubcommands {
  public:
+  using iterator = detail::ViewIterator<ShownSubcommands, Command>;
+
   explicit ShownSubcommands(const Command& command) noexcept
       : subs_(command.subcommands()), help_(offers_help_command(command)) {}
 
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Command;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Command*;
-    using reference = const Command&;
-
-    iterator() noexcept = default;
-    const Command& operator*() const noexcept {
-      return index_ < subs_.size() ? subs_[index_] : help_command;
-    }
-    const Command* operator->() const noexcept { return &**this; }
-    iterator& operator++() noexcept {
-      ++index_;
-      skip_hidden();
-      return *this;
-    }
-    iterator operator++(int) noexcept {
-      iterator before = *this;
-      ++*this;
-      return before;
-    }
-    bool operator==(const iterator& other) const noexcept { return index_ == other.index_; }
-
-   private:
-    friend class ShownSubcommands;
-    iterator(std::span<const Command> subs, std::size_t index) noexcept
-        : subs_(subs), index_(index) {
-      skip_hidden();
-    }
-    void skip_hidden() noexcept {
-      while (index_ < subs_.size() && subs_[index_].is_hidden()) ++index_;
-    }
-    std::span<const Command> subs_;
-    std::size_t index_ = 0;
-  };
-
-  iterator begin() const noexcept { return {subs_, 0}; }
-  iterator end() const noexcept { return {subs_, subs_.size() + (help_ ? 1 : 0)}; }
+  iterator begin() const noexcept { return {*this, shown_from(0)}; }
+  iterator end() const noexcept { return {*this, subs_.size() + (help_ ? 1 : 0)}; }
   bool empty() const noexcept { return begin() == end(); }
 
  private:
+  friend iterator;
+  ShownSubcommands() noexcept = default;
+
+  const Command& at(std::size_t i) const noexcept {
+    return i < subs_.size() ? subs_[i] : help_command;
+  }
+  std::size_t after(std::size_t i) const noexcept { return shown_from(i + 1); }
+  // The first position from `i` on that is not a hidden command.
+  std::size_t shown_from(std::size_t i) const noexcept {
+    while (i < subs_.size() && subs_[i].is_hidden()) ++i;
+    return i;
+  }
+
   std::span<const Command> subs_;
   bool help_ = false;
 };
