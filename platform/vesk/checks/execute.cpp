@@ -104,7 +104,8 @@ std::optional<Abort> run_function(const CheckEntry& entry) {
     return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
   } catch (...) {
     std::string type = current_exception_type();
-    return Abort{.message = "uncaught exception of type " + type,
+    std::string message = "uncaught exception of type " + type;
+    return Abort{.message = std::move(message),
                  .where = entry_location(entry),
                  .foreign_type = std::move(type)};
   }
