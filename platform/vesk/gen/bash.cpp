@@ -141,7 +141,6 @@ constexpr std::string_view kFunctions = R"BASH(
   local i j refused=' '
   for j in "${!@P@_conflict_arg[@]}"; do
     [[ $given == *" ${@P@_conflict_arg[j]} "* ]] && refused+="${@P@_conflict_other[j]} "
-    [[ $given == *" ${@P@_conflict_other[j]} "* ]] && refused+="${@P@_conflict_arg[j]} "
   done
   for i in "${!@P@_arg_node[@]}"; do
     ((@P@_arg_node[i] == node)) || continue

@@ -73,7 +73,6 @@ function @P@_options --argument-names node
     set -l refused
     for j in $@P@_conflict_row
         contains -- $@P@_conflict_arg[$j] $given; and set -a refused $@P@_conflict_other[$j]
-        contains -- $@P@_conflict_other[$j] $given; and set -a refused $@P@_conflict_arg[$j]
     end
     for i in $@P@_arg_row
         test "$@P@_arg_node[$i]" = "$node"; or continue

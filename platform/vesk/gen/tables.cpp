@@ -74,16 +74,17 @@ CompletionTables flatten(const Tree& tree) {
       row.trailing = arg.is_trailing();
       row.help = one_line(summary(arg.help()));
       const std::size_t index = tables.args.size();
-      for (std::string_view id : arg.conflicts()) {
-        for (std::size_t other = 0; other < arguments.size(); ++other)
-          if (arguments[other].id() == id) {
-            tables.conflicts.push_back({index, first + other});
-            break;
-          }
-      }
       for (std::string_view choice : arg.choices())
         tables.choices.push_back({index, std::string(choice)});
       tables.args.push_back(std::move(row));
+    }
+    // As the parser refuses them: whichever of the two declares the conflict.
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      for (const args::Arg* other : args::conflicts(node.command, arguments[i])) {
+        std::size_t j = 0;
+        while (&arguments[j] != other) ++j;
+        tables.conflicts.push_back({first + i, first + j});
+      }
     }
     for (std::size_t child : node.children) {
       const args::Command& sub = tree.nodes[child].command;
@@ -161,7 +162,7 @@ std::string table_columns(const CompletionTables& tables, std::string_view prefi
   column("_choice", tables.choices, [&](const Choice& r) { return text(r.value); });
   row_numbers("_choice_row", tables.choices.size());
 
-  out += "# One row per pair of arguments refused together.\n";
+  out += "# One row per argument and another refused together with it: each pair both ways.\n";
   using Conflict = CompletionTables::ConflictRow;
   column("_conflict_arg", tables.conflicts, [&](const Conflict& r) { return row_ref(r.arg); });
   column("_conflict_other", tables.conflicts, [&](const Conflict& r) { return row_ref(r.other); });

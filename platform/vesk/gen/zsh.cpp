@@ -140,7 +140,6 @@ constexpr std::string_view kFunctions = R"ZSH(
   local refused=' '
   for (( j = 1; j <= $#@P@_conflict_arg; j++ )); do
     [[ $given == *" $@P@_conflict_arg[j] "* ]] && refused+="$@P@_conflict_other[j] "
-    [[ $given == *" $@P@_conflict_other[j] "* ]] && refused+="$@P@_conflict_arg[j] "
   done
   for (( i = 1; i <= $#@P@_arg_node; i++ )); do
     (( @P@_arg_node[i] == node )) || continue

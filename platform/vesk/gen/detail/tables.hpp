@@ -42,8 +42,8 @@ struct CompletionTables {
     std::size_t arg = 0;
     std::string value;
   };
-  /// One row per conflict an argument declares: the two are refused together, whichever of
-  /// them comes first on the line.
+  /// One row per argument and another refused together with it (`args::conflicts`), so each
+  /// pair comes both ways and a script only asks whether `arg` was given.
   struct ConflictRow {
     std::size_t arg = 0;
     std::size_t other = 0;
