@@ -381,10 +381,14 @@ class Supervisor {
       const Progress progress = shared_.progress[position].load(std::memory_order_relaxed);
       if (progress == Progress::not_started) continue;
       ++watched.started;
+      // A check whose end was heard is done, whatever its mark says: the process may have died
+      // between sending the end and marking it.
+      if (std::find(watched.reported.begin(), watched.reported.end(), position) !=
+          watched.reported.end()) {
+        continue;
+      }
       const auto same = [&](const Flight& f) { return f.position == position; };
-      const bool reported = std::find(watched.reported.begin(), watched.reported.end(), position) !=
-                            watched.reported.end();
-      if (progress == Progress::finished && !reported) {
+      if (progress == Progress::finished) {
         std::erase_if(watched.in_flight, same);
         watched.lost.push_back(position);
       } else if (progress == Progress::started &&
