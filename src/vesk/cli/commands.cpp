@@ -5,8 +5,6 @@
 
 namespace vesk::cli::inline VESK_ABI {
 
-Commands::Commands(Variant record) : value(std::move(record)) {}
-
 bool Commands::has_command(std::string_view name) noexcept {
   return grammar::top_level::table.contains(name);
 }

@@ -4,8 +4,6 @@
 
 namespace vesk::cli::inline VESK_ABI {
 
-LiveCommands::LiveCommands(Variant record) : value(std::move(record)) {}
-
 args::Result<LiveCommands> LiveCommands::from_matches(args::Matches& matches) {
   return grammar::live::table.from_matches(matches);
 }

@@ -93,10 +93,16 @@ struct LiveCommands : LiveCommandRecords {
   Variant value;
 
   constexpr LiveCommands() = default;
-  /// The set holding one record: `LiveCommands{LiveCommands::Stop{...}}`. Out of line, so
-  /// that the variant's move, one case per record, is compiled once, not wherever the records
-  /// are included.
+  /// The set holding one record: `LiveCommands{LiveCommands::Stop{...}}`.
   LiveCommands(Variant record);
+  // Making, copying, moving and destroying a set each visit the variant, one case per record.
+  // They are out of line, so that this is compiled once, not in every unit that passes sets
+  // around (the conversions among them).
+  LiveCommands(const LiveCommands&);
+  LiveCommands(LiveCommands&&) noexcept;
+  LiveCommands& operator=(const LiveCommands&);
+  LiveCommands& operator=(LiveCommands&&) noexcept;
+  ~LiveCommands();
 
   /// `live` with its 15 subcommands attached, in declaration order. A constant, since the
   /// top-level declarations hold it; defined with the declarations, in
@@ -227,9 +233,14 @@ struct Commands : CommandRecords {
   Variant value;
 
   constexpr Commands() = default;
-  /// The set holding one record: `Commands{Commands::Send{...}}`. Out of line, as
-  /// `LiveCommands`'s.
+  /// The set holding one record: `Commands{Commands::Send{...}}`.
   Commands(Variant record);
+  // Out of line, as `LiveCommands`'s.
+  Commands(const Commands&);
+  Commands(Commands&&) noexcept;
+  Commands& operator=(const Commands&);
+  Commands& operator=(Commands&&) noexcept;
+  ~Commands();
 
   /// True exactly for the declared command names (not aliases, not `help`).
   static bool has_command(std::string_view name) noexcept;
