@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <span>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include <vesk/abi.hpp>
@@ -26,7 +25,7 @@ namespace detail {
 template <const auto& S, std::size_t I>
 void set_member(typename schema_t<S>::record_type& record, const RawValue& value) {
   using Row = row_t<S, I>;
-  constexpr auto member = std::get<I>(S.rows()).member();
+  constexpr auto member = row_at<I>(S.rows()).member();
   Row::Type::set(record.*member, value);
 }
 
@@ -47,7 +46,7 @@ template <const auto& S, std::size_t I>
 bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
                 std::span<const bool> seen, ErrorSlot& error) {
   using Row = row_t<S, I>;
-  const Row& row = std::get<I>(S.rows());
+  const Row& row = row_at<I>(S.rows());
   if constexpr (is_nested<Row>) {
     using Table = typename Row::table;
     using Set = typename Table::set_type;
@@ -71,7 +70,7 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
       return Table::fill(matches, member, error);
     }
   } else {
-    if (!Row::Type::must_have || seen[arg_index<S, I>]) return true;
+    if (!Row::Type::must_have || seen[arg_positions<S>[I]]) return true;
     set_error(error, Error::missing_required_argument_from_matches(std::string(row.id())));
     return false;
   }
@@ -87,7 +86,7 @@ bool fill(Matches& matches, typename schema_t<S>::record_type& record, ErrorSlot
         [&] {
           using Row = row_t<S, arg_rows<S>[J]>;
           if constexpr (Row::Type::multiple) {
-            constexpr auto member = std::get<arg_rows<S>[J]>(S.rows()).member();
+            constexpr auto member = row_at<arg_rows<S>[J]>(S.rows()).member();
             (record.*member).reserve(matches.count(J));
           }
         }(),

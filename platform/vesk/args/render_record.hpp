@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include <vesk/abi.hpp>
@@ -37,7 +36,7 @@ void render_record(std::string& out, const typename detail::schema_t<S>::record_
       (
           [&] {
             using Row = detail::row_t<S, I>;
-            const Row& row = std::get<I>(S.rows());
+            const Row& row = detail::row_at<I>(S.rows());
             if (I != 0) out += ", ";
             out += row.id();
             out += ": ";

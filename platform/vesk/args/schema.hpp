@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 
 #include <vesk/abi.hpp>
 #include <vesk/args/detail/name.hpp>
+#include <vesk/args/detail/row_list.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -26,7 +26,8 @@ class Schema {
   using record_type = Record;
   static constexpr std::size_t row_count = sizeof...(Rows);
 
-  constexpr Schema(std::string_view name, std::tuple<Rows...> rows = {})
+  constexpr Schema(std::string_view name,
+                   detail::RowList<Rows...> rows = detail::RowList<Rows...>())
       : name_(name), display_name_(detail::upper_camel(name)), rows_(rows) {}
 
   [[nodiscard]] constexpr Schema about(std::string_view text) const {
@@ -61,7 +62,7 @@ class Schema {
   [[nodiscard]] constexpr Schema<Record, Fields...> fields(Fields... rows) const {
     static_assert((std::is_same_v<typename Fields::record_type, Record> && ...),
                   "every row binds a member of this record");
-    Schema<Record, Fields...> out(name_, std::tuple<Fields...>(rows...));
+    Schema<Record, Fields...> out(name_, detail::RowList<Fields...>(rows...));
     out.about_ = about_;
     out.alias_ = alias_;
     out.version_ = version_;
@@ -79,7 +80,7 @@ class Schema {
   constexpr bool is_arg_required_else_help() const noexcept { return else_help_; }
   /// A view into the schema itself: ask the schema in static storage.
   constexpr std::string_view display_name() const noexcept { return display_name_.view(); }
-  constexpr const std::tuple<Rows...>& rows() const noexcept { return rows_; }
+  constexpr const detail::RowList<Rows...>& rows() const noexcept { return rows_; }
 
  private:
   template <class, class...>
@@ -92,7 +93,7 @@ class Schema {
   bool hidden_ = false;
   bool else_help_ = false;
   detail::Name display_name_;
-  std::tuple<Rows...> rows_;
+  detail::RowList<Rows...> rows_;
 };
 
 /// The schema of `Record`'s command, named `name`; add rows with `fields`.

@@ -171,10 +171,10 @@ consteval void validate_rows() {
           [&]<std::size_t... J>(std::index_sequence<J...>) {
             (
                 [&] {
-                  using A = decltype(std::get<i>(S.rows()).member());
-                  using B = decltype(std::get<J>(S.rows()).member());
+                  using A = decltype(row_at<i>(S.rows()).member());
+                  using B = decltype(row_at<J>(S.rows()).member());
                   if constexpr (J > i && std::is_same_v<A, B>)
-                    if (std::get<i>(S.rows()).member() == std::get<J>(S.rows()).member())
+                    if (row_at<i>(S.rows()).member() == row_at<J>(S.rows()).member())
                       declaration_error::record_member_bound_twice();
                 }(),
                 ...);

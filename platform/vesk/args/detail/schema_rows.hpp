@@ -6,12 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <vesk/abi.hpp>
 #include <vesk/args/argument.hpp>
+#include <vesk/args/detail/row_list.hpp>
 #include <vesk/args/group.hpp>
 #include <vesk/args/row.hpp>
 
@@ -26,23 +26,32 @@ template <const auto& S>
 using schema_t = std::remove_cvref_t<decltype(S)>;
 
 template <const auto& S, std::size_t I>
-using row_t = std::tuple_element_t<I, std::remove_cvref_t<decltype(S.rows())>>;
-
-/// Position of row `I` among the argument rows (the subcommand row declares no argument).
-template <const auto& S, std::size_t I>
-constexpr std::size_t arg_index = []<std::size_t... J>(std::index_sequence<J...>) {
-  return (std::size_t{0} + ... + (is_nested<row_t<S, J>> ? 0 : 1));
-}
-(std::make_index_sequence<I>{});
-
-template <const auto& S>
-constexpr std::size_t arg_count = arg_index<S, schema_t<S>::row_count>;
+using row_t = std::remove_cvref_t<decltype(row_at<I>(S.rows()))>;
 
 template <const auto& S>
 constexpr auto nested_flags = []<std::size_t... I>(std::index_sequence<I...>) {
   return std::array<bool, sizeof...(I)>{is_nested<row_t<S, I>>...};
 }
 (std::make_index_sequence<schema_t<S>::row_count>{});
+
+/// Each row's position among the argument rows (the subcommand row declares no argument).
+template <const auto& S>
+constexpr auto arg_positions = [] {
+  std::array<std::size_t, nested_flags<S>.size()> out{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = n;
+    if (!nested_flags<S>[i]) ++n;
+  }
+  return out;
+}();
+
+template <const auto& S>
+constexpr std::size_t arg_count = [] {
+  std::size_t n = 0;
+  for (bool nested : nested_flags<S>) n += nested ? 0 : 1;
+  return n;
+}();
 
 /// The index of the subcommand row, or `row_count` when there is none.
 template <const auto& S>
@@ -64,7 +73,7 @@ constexpr auto arg_rows = [] {
 
 template <const auto& S>
 inline constexpr auto args_of = []<std::size_t... J>(std::index_sequence<J...>) {
-  return std::array<Arg, sizeof...(J)>{std::get<arg_rows<S>[J]>(S.rows()).arg()...};
+  return std::array<Arg, sizeof...(J)>{row_at<arg_rows<S>[J]>(S.rows()).arg()...};
 }
 (std::make_index_sequence<arg_count<S>>{});
 
