@@ -71,7 +71,7 @@ bool finish_row(Matches& matches, typename schema_t<S>::record_type& record,
     }
   } else {
     if (!Row::Type::must_have || seen[arg_positions<S>[I]]) return true;
-    set_error(error, Error::missing_required_argument_from_matches(std::string(row.id())));
+    set_missing_argument(error, row.id());
     return false;
   }
 }

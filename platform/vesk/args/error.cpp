@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include <vesk/args/detail/error_slot.hpp>
 #include <vesk/args/detail/paint.hpp>
 #include <vesk/args/detail/suggest.hpp>
 #include <vesk/args/help.hpp>
@@ -317,3 +318,15 @@ std::string Error::debug_string() const {
 }
 
 }  // namespace vesk::args::inline VESK_ABI
+
+namespace vesk::args::inline VESK_ABI::detail {
+
+void set_error(ErrorSlot& slot, Error error) {
+  slot = std::make_unique<Error>(std::move(error));
+}
+
+void set_missing_argument(ErrorSlot& slot, std::string_view id) {
+  set_error(slot, Error::missing_required_argument_from_matches(std::string(id)));
+}
+
+}  // namespace vesk::args::inline VESK_ABI::detail

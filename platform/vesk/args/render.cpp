@@ -50,3 +50,13 @@ void render_to(std::string& out, float value) {
 }
 
 }  // namespace vesk::args::inline VESK_ABI
+
+namespace vesk::args::inline VESK_ABI::detail {
+
+void render_member_name(std::string& out, std::string_view id, bool first) {
+  if (!first) out += ", ";
+  out += id;
+  out += ": ";
+}
+
+}  // namespace vesk::args::inline VESK_ABI::detail

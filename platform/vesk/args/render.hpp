@@ -73,6 +73,15 @@ void render_to(std::string& out, const std::optional<T>& value) {
   out += ')';
 }
 
+namespace detail {
+
+/// `id: ` in a record's rendering, after `, ` unless it is the first member. Out of line:
+/// every row of every record calls it, and the appends inlined in each cost the grammar's units
+/// compile time.
+void render_member_name(std::string& out, std::string_view id, bool first);
+
+}  // namespace detail
+
 /// `[a, b]`, `[]` when empty.
 template <class T>
 void render_to(std::string& out, const std::vector<T>& values) {

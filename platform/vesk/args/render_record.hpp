@@ -8,6 +8,7 @@
 #include <vesk/abi.hpp>
 #include <vesk/args/detail/schema_rows.hpp>
 #include <vesk/args/detail/set_hooks.hpp>
+#include <vesk/args/render.hpp>
 
 namespace vesk::args::inline VESK_ABI {
 
@@ -37,9 +38,7 @@ void render_record(std::string& out, const typename detail::schema_t<S>::record_
           [&] {
             using Row = detail::row_t<S, I>;
             const Row& row = detail::row_at<I>(S.rows());
-            if (I != 0) out += ", ";
-            out += row.id();
-            out += ": ";
+            detail::render_member_name(out, row.id(), I == 0);
             const auto& value = record.*(row.member());
             if constexpr (detail::is_nested<Row>) {
               if constexpr (Row::optional) {

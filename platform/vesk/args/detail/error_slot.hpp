@@ -3,7 +3,7 @@
 // conversions all fill the same one.
 
 #include <memory>
-#include <utility>
+#include <string_view>
 
 #include <vesk/abi.hpp>
 #include <vesk/args/error.hpp>
@@ -14,8 +14,10 @@ namespace vesk::args::inline VESK_ABI::detail {
 /// conversion fails: the common path only carries a null pointer.
 using ErrorSlot = std::unique_ptr<Error>;
 
-inline void set_error(ErrorSlot& slot, Error error) {
-  slot = std::make_unique<Error>(std::move(error));
-}
+// Out of line: every row that can fail calls these, and an error's move inlined in each cost the
+// grammar's units compile time, for a path that only matches made without the parser take.
+void set_error(ErrorSlot& slot, Error error);
+/// The error of a member that must have a value and got none: it names the argument's id.
+void set_missing_argument(ErrorSlot& slot, std::string_view id);
 
 }  // namespace vesk::args::inline VESK_ABI::detail
