@@ -76,8 +76,8 @@ void render_to(std::string& out, const std::optional<T>& value) {
 namespace detail {
 
 /// `id: ` in a record's rendering, after `, ` unless it is the first member. Out of line:
-/// every row of every record calls it, and the appends inlined in each cost the grammar's units
-/// compile time.
+/// every row of every record calls it, and appends inlined in each cost every unit that
+/// renders records compile time.
 void render_member_name(std::string& out, std::string_view id, bool first);
 
 }  // namespace detail

@@ -14,8 +14,8 @@ namespace vesk::args::inline VESK_ABI::detail {
 /// conversion fails: the common path only carries a null pointer.
 using ErrorSlot = std::unique_ptr<Error>;
 
-// Out of line: every row that can fail calls these, and an error's move inlined in each cost the
-// grammar's units compile time, for a path that only matches made without the parser take.
+// Out of line: every row that can fail calls these, and an error's move inlined in each cost
+// every unit that converts records compile time, for a path only hand-made matches take.
 void set_error(ErrorSlot& slot, Error error);
 /// The error of a member that must have a value and got none: it names the argument's id.
 void set_missing_argument(ErrorSlot& slot, std::string_view id);

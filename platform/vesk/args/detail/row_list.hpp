@@ -1,7 +1,7 @@
 #pragma once
 // A schema's rows, held flat: one base per row, found by its index through deduction. A
 // `std::tuple` would instantiate a recursive chain of bases and an accessor per row and per
-// lookup, which the grammar's many schemas pay for in compile time.
+// lookup, which a program with many schemas pays for in compile time.
 
 #include <cstddef>
 #include <utility>

@@ -34,24 +34,18 @@ constexpr auto nested_flags = []<std::size_t... I>(std::index_sequence<I...>) {
 }
 (std::make_index_sequence<schema_t<S>::row_count>{});
 
-/// Each row's position among the argument rows (the subcommand row declares no argument).
+/// Each row's position among the argument rows (the subcommand row declares no argument), and
+/// last, one past the rows, the number of arguments.
 template <const auto& S>
 constexpr auto arg_positions = [] {
-  std::array<std::size_t, nested_flags<S>.size()> out{};
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    out[i] = n;
-    if (!nested_flags<S>[i]) ++n;
-  }
+  std::array<std::size_t, nested_flags<S>.size() + 1> out{};
+  for (std::size_t i = 0; i < nested_flags<S>.size(); ++i)
+    out[i + 1] = out[i] + (nested_flags<S>[i] ? 0 : 1);
   return out;
 }();
 
 template <const auto& S>
-constexpr std::size_t arg_count = [] {
-  std::size_t n = 0;
-  for (bool nested : nested_flags<S>) n += nested ? 0 : 1;
-  return n;
-}();
+constexpr std::size_t arg_count = arg_positions<S>.back();
 
 /// The index of the subcommand row, or `row_count` when there is none.
 template <const auto& S>
