@@ -53,10 +53,18 @@ void render_to(std::string& out, float value) {
 
 namespace vesk::args::inline VESK_ABI::detail {
 
-void render_member_name(std::string& out, std::string_view id, bool first) {
-  if (!first) out += ", ";
-  out += id;
-  out += ": ";
+void render_rows(std::string& out, std::string_view name, std::span<const RenderedRow> rows,
+                 const void* record) {
+  out += name;
+  if (rows.empty()) return;
+  out += " { ";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i != 0) out += ", ";
+    out += rows[i].id;
+    out += ": ";
+    rows[i].render(out, rows[i].member(record));
+  }
+  out += " }";
 }
 
 }  // namespace vesk::args::inline VESK_ABI::detail

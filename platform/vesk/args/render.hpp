@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,10 +76,17 @@ void render_to(std::string& out, const std::optional<T>& value) {
 
 namespace detail {
 
-/// `id: ` in a record's rendering, after `, ` unless it is the first member. Out of line:
-/// every row of every record calls it, and appends inlined in each cost every unit that
-/// renders records compile time.
-void render_member_name(std::string& out, std::string_view id, bool first);
+/// One row of a record's rendering: its id, where its member is, and how a value of the
+/// member's type renders. The renderers are made once per member type, not once per row.
+struct RenderedRow {
+  std::string_view id;
+  const void* (*member)(const void* record);
+  void (*render)(std::string& out, const void* value);
+};
+
+/// `name`, or `name { id: value, ... }`.
+void render_rows(std::string& out, std::string_view name, std::span<const RenderedRow> rows,
+                 const void* record);
 
 }  // namespace detail
 

@@ -1,8 +1,12 @@
 #pragma once
 // A record rendered from its schema (`render_record<S>`): its name and each member by row id.
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <vesk/abi.hpp>
@@ -25,42 +29,59 @@ void render_set(std::string& out, const Set& set) {
   }
 }
 
+template <class Record, auto Member>
+const void* member_address(const void* record) noexcept {
+  return &(static_cast<const Record*>(record)->*Member);
+}
+
+// Made once per member type: every row whose member has that type shares it.
+template <class Type, class T>
+void render_field(std::string& out, const void* value) {
+  Type::render(out, *static_cast<const T*>(value));
+}
+
+template <class Table, class T>
+void render_nested(std::string& out, const void* value) {
+  const T& member = *static_cast<const T*>(value);
+  if constexpr (std::is_same_v<T, typename Table::set_type>) {
+    render_set<Table>(out, member);
+  } else if (!member) {
+    out += "None";
+  } else {
+    out += "Some(";
+    render_set<Table>(out, *member);
+    out += ')';
+  }
+}
+
+template <class Row>
+constexpr auto renderer_of() {
+  using T = std::remove_cvref_t<decltype(std::declval<const typename Row::record_type&>().*
+                                         (std::declval<Row>().member()))>;
+  if constexpr (is_nested<Row>) {
+    return &render_nested<typename Row::table, T>;
+  } else {
+    return &render_field<typename Row::Type, T>;
+  }
+}
+
+/// A record's rows as data for `render_rows`: rendering a record compiles to this array and one
+/// call, instead of code per row (which every unit that renders records paid for).
+template <const auto& S>
+inline constexpr auto rendered_rows = []<std::size_t... I>(std::index_sequence<I...>) {
+  using Record = typename schema_t<S>::record_type;
+  return std::array<RenderedRow, sizeof...(I)>{
+      RenderedRow{row_at<I>(S.rows()).id(), &member_address<Record, row_at<I>(S.rows()).member()>,
+                  renderer_of<row_t<S, I>>()}...};
+}
+(std::make_index_sequence<schema_t<S>::row_count>{});
+
 }  // namespace detail
 
 /// `Name`, or `Name { id: value, ... }` in row order: each row's id names its member.
 template <const auto& S>
 void render_record(std::string& out, const typename detail::schema_t<S>::record_type& record) {
-  out += S.display_name();
-  if constexpr (detail::schema_t<S>::row_count > 0) {
-    out += " { ";
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-      (
-          [&] {
-            using Row = detail::row_t<S, I>;
-            const Row& row = detail::row_at<I>(S.rows());
-            detail::render_member_name(out, row.id(), I == 0);
-            const auto& value = record.*(row.member());
-            if constexpr (detail::is_nested<Row>) {
-              if constexpr (Row::optional) {
-                if (!value) {
-                  out += "None";
-                } else {
-                  out += "Some(";
-                  detail::render_set<typename Row::table>(out, *value);
-                  out += ')';
-                }
-              } else {
-                detail::render_set<typename Row::table>(out, value);
-              }
-            } else {
-              Row::Type::render(out, value);
-            }
-          }(),
-          ...);
-    }
-    (std::make_index_sequence<detail::schema_t<S>::row_count>{});
-    out += " }";
-  }
+  detail::render_rows(out, S.display_name(), detail::rendered_rows<S>, &record);
 }
 
 }  // namespace vesk::args::inline VESK_ABI
