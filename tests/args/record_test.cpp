@@ -10,7 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include <vesk/args/alternatives.hpp>
 #include <vesk/args/help.hpp>
+#include <vesk/args/parse.hpp>
 #include <vesk/args/validate.hpp>
 #include "toy_grammar.hpp"
 
@@ -199,6 +201,45 @@ TEST(Record, RequiredSubcommandMemberAndConversionErrors) {
   ASSERT_FALSE(house_record);  // `quiet`, a flag, has no value in hand-made matches
   EXPECT_EQ(house_record.error().reason(),
             "the following required argument was not provided: quiet");
+}
+
+// A set filled in place (as a program may reuse one) holds only the chosen record, made afresh:
+// the one it held before is replaced, not reused, even when it is the same record.
+TEST(Record, ATableFillsASetInPlaceWithAFreshRecord) {
+  static constexpr Command command = declare<crew>();
+  const auto stale = [] {
+    Paint old;
+    old.wall = "old";
+    old.note = "kept?";
+    old.coats = 9;
+    old.rooms = {"attic"};
+    return old;
+  };
+  Jobs set;
+  set.value = stale();
+  const auto fill = [&](std::vector<std::string_view> words) {
+    const toy::Argv argv(words, "crew");
+    Result<Matches> matches = parse(command, argv.views);
+    EXPECT_TRUE(matches);
+    detail::ErrorSlot error;
+    EXPECT_TRUE(jobs_listed_backwards.fill(*matches, set, error));
+    std::string out;
+    jobs_listed_backwards.render(out, set);
+    return out;
+  };
+  EXPECT_EQ(fill({"clean-up"}), "CleanUp");
+  EXPECT_EQ(set.value.index(), 1U);
+  EXPECT_EQ(fill({"paint", "new"}),
+            "Paint { wall: \"new\", note: None, coats: 2, dry_run: false, shade: light, limit: "
+            "None, room: [] }");
+  set.value = stale();
+  EXPECT_EQ(fill({"paint", "new", "--room", "hall"}),
+            "Paint { wall: \"new\", note: None, coats: 2, dry_run: false, shade: light, limit: "
+            "None, room: [\"hall\"] }");
+  // The alternatives by index, as the table reaches them.
+  EXPECT_EQ(Alternatives<decltype(set.value)>::current(set.value), &std::get<Paint>(set.value));
+  void* made = Alternatives<decltype(set.value)>::emplace(set.value, 1);
+  EXPECT_EQ(made, &std::get<CleanUp>(set.value));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include <vesk/abi.hpp>
+#include <vesk/args/alternatives.hpp>
 #include <vesk/args/command.hpp>
 #include <vesk/args/convert.hpp>
 #include <vesk/args/declare.hpp>
@@ -165,12 +166,17 @@ struct Table {
   template <const auto& S>
   static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
     using Record = typename detail::schema_t<S>::record_type;
-    return detail::fill<S>(matches, set.value.template emplace<Record>(), error);
+    constexpr std::size_t index = detail::alternative_index<Record, variant_type>::value;
+    void* record = Alternatives<variant_type>::emplace(set.value, index);
+    return detail::fill<S>(matches, *static_cast<Record*>(record), error);
   }
 
+  // Called for the set's current alternative only (`renderers` is indexed by it).
   template <const auto& S>
   static void render_as(std::string& out, const Set& set) {
-    render_record<S>(out, *std::get_if<typename detail::schema_t<S>::record_type>(&set.value));
+    using Record = typename detail::schema_t<S>::record_type;
+    render_record<S>(out,
+                     *static_cast<const Record*>(Alternatives<variant_type>::current(set.value)));
   }
 
   using Filler = bool (*)(Matches&, Set&, detail::ErrorSlot&);

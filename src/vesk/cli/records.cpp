@@ -1,5 +1,6 @@
-// The sets' special members: each visits the variant, one case per record, so they are
-// compiled here once.
+// The sets' special members, and the tables' making and finding of a record: each visits the
+// variant, one case per record, so they are compiled here once.
+#include <vesk/args/alternatives.hpp>
 #include <vesk/cli/records.hpp>
 
 namespace vesk::cli::inline VESK_ABI {
@@ -19,3 +20,6 @@ Commands& Commands::operator=(Commands&&) noexcept = default;
 Commands::~Commands() = default;
 
 }  // namespace vesk::cli::inline VESK_ABI
+
+template struct vesk::args::Alternatives<vesk::cli::LiveCommands::Variant>;
+template struct vesk::args::Alternatives<vesk::cli::Commands::Variant>;

@@ -138,6 +138,9 @@ inline constexpr args::Table<LiveCommands, start, stop, list, commune, pulse_wai
 
 }  // namespace vesk::cli::inline VESK_ABI::grammar::live
 
+// Making and finding a record of the set is compiled once, in records.cpp.
+extern template struct vesk::args::Alternatives<vesk::cli::LiveCommands::Variant>;
+
 namespace vesk::cli::inline VESK_ABI {
 
 constexpr args::Command LiveCommands::add_commands(args::Command live) {

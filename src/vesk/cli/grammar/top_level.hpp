@@ -248,6 +248,9 @@ inline constexpr args::Table<
 
 }  // namespace vesk::cli::inline VESK_ABI::grammar::top_level
 
+// Making and finding a record of the set is compiled once, in records.cpp.
+extern template struct vesk::args::Alternatives<vesk::cli::Commands::Variant>;
+
 namespace vesk::cli::inline VESK_ABI {
 
 constexpr args::Command Commands::add_commands(args::Command parent) {
