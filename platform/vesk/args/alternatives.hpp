@@ -19,9 +19,10 @@ namespace vesk::args::inline VESK_ABI {
 
 template <class Variant>
 struct Alternatives {
-  /// The alternative at `index`, made by default in place of the current one: its address.
+  /// The alternative at `index` (below the variant's size), made by default in place of the
+  /// current one: its address.
   static void* emplace(Variant& variant, std::size_t index);
-  /// The current alternative's address.
+  /// The current alternative's address; `std::bad_variant_access` when there is none.
   static const void* current(const Variant& variant);
 };
 
