@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -140,10 +141,15 @@ struct Table {
       detail::set_error(error, Error::invalid_subcommand_from_matches(std::string(sub->name)));
       return false;
     }
-    return fillers[index](sub->matches, set, error);
+    return fillers[index](sub->matches, Alternatives<variant_type>::emplace(set.value, index),
+                          error);
   }
 
-  static void render(std::string& out, const Set& set) { renderers[set.value.index()](out, set); }
+  static void render(std::string& out, const Set& set) {
+    const Rendered& record = rendered[set.value.index()];
+    detail::render_rows(out, record.name, record.rows,
+                        Alternatives<variant_type>::current(set.value));
+  }
 
  private:
   // The position of the chosen command in the table: from its declaration when that is one of
@@ -162,30 +168,25 @@ struct Table {
     return i;
   }
 
-  // Each record is its own alternative (the assertion above), so its type names it.
+  // The chosen record, freshly made in the set, filled by its schema.
   template <const auto& S>
-  static bool fill_as(Matches& matches, Set& set, detail::ErrorSlot& error) {
-    using Record = typename detail::schema_t<S>::record_type;
-    constexpr std::size_t index = detail::alternative_index<Record, variant_type>::value;
-    void* record = Alternatives<variant_type>::emplace(set.value, index);
-    return detail::fill<S>(matches, *static_cast<Record*>(record), error);
+  static bool fill_as(Matches& matches, void* record, detail::ErrorSlot& error) {
+    return detail::fill<S>(matches,
+                           *static_cast<typename detail::schema_t<S>::record_type*>(record), error);
   }
 
-  // Called for the set's current alternative only (`renderers` is indexed by it).
-  template <const auto& S>
-  static void render_as(std::string& out, const Set& set) {
-    using Record = typename detail::schema_t<S>::record_type;
-    render_record<S>(out,
-                     *static_cast<const Record*>(Alternatives<variant_type>::current(set.value)));
-  }
-
-  using Filler = bool (*)(Matches&, Set&, detail::ErrorSlot&);
+  using Filler = bool (*)(Matches&, void*, detail::ErrorSlot&);
   static constexpr std::array<Filler, sizeof...(Records)> fillers =
       in_variant_order(std::array<Filler, sizeof...(Records)>{&fill_as<Records>...});
 
-  using Renderer = void (*)(std::string&, const Set&);
-  static constexpr std::array<Renderer, sizeof...(Records)> renderers =
-      in_variant_order(std::array<Renderer, sizeof...(Records)>{&render_as<Records>...});
+  // What `render_record` renders, per record: its name and its rows as data.
+  struct Rendered {
+    std::string_view name;
+    std::span<const detail::RenderedRow> rows;
+  };
+  static constexpr std::array<Rendered, sizeof...(Records)> rendered =
+      in_variant_order(std::array<Rendered, sizeof...(Records)>{
+          Rendered{Records.display_name(), detail::rendered_rows<Records>}...});
 };
 
 }  // namespace vesk::args::inline VESK_ABI
