@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -240,6 +241,33 @@ TEST(Record, ATableFillsASetInPlaceWithAFreshRecord) {
   EXPECT_EQ(Alternatives<decltype(set.value)>::current(set.value), &std::get<Paint>(set.value));
   void* made = Alternatives<decltype(set.value)>::emplace(set.value, 1);
   EXPECT_EQ(made, &std::get<CleanUp>(set.value));
+}
+
+// A record whose making can fail after the set's old record is gone (a variant keeps the old
+// one only for alternatives it may copy as bytes, which the destructor rules out).
+struct Faulty {
+  Faulty() = default;
+  explicit Faulty(bool fail) {
+    if (fail) throw std::runtime_error("no room");
+  }
+  ~Faulty() {}  // NOLINT(modernize-use-equals-default)
+};
+struct Outcomes {
+  std::variant<CleanUp, Faulty> value;
+};
+inline constexpr auto faulty = record<Faulty>("faulty");
+inline constexpr Table<Outcomes, clean_up, faulty> outcomes{};
+
+TEST(Record, ASetLeftWithoutARecordIsRefusedWhenRendered) {
+  Outcomes set;
+  EXPECT_THROW(set.value.emplace<Faulty>(true), std::runtime_error);
+  ASSERT_TRUE(set.value.valueless_by_exception());
+  std::string out;
+  EXPECT_THROW(outcomes.render(out, set), std::bad_variant_access);
+  EXPECT_EQ(out, "");
+  set.value.emplace<Faulty>();
+  outcomes.render(out, set);
+  EXPECT_EQ(out, "Faulty");
 }
 
 }  // namespace

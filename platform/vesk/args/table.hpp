@@ -145,10 +145,12 @@ struct Table {
                           error);
   }
 
+  /// `std::bad_variant_access` for a set left without a record (when making one threw).
   static void render(std::string& out, const Set& set) {
-    const Rendered& record = rendered[set.value.index()];
-    detail::render_rows(out, record.name, record.rows,
-                        Alternatives<variant_type>::current(set.value));
+    // Asked first: it throws for a set without a record, whose index is then no position.
+    const void* record = Alternatives<variant_type>::current(set.value);
+    const Rendered& chosen = rendered[set.value.index()];
+    detail::render_rows(out, chosen.name, chosen.rows, record);
   }
 
  private:
