@@ -50,9 +50,7 @@ struct FieldType<std::optional<T>> {
   static constexpr bool multiple = false;
   static constexpr bool required = false;
   static constexpr bool must_have = false;
-  static void set(std::optional<T>& out, const RawValue& value) {
-    detail::Convert<T>::assign(out.emplace(), value);
-  }
+  static void set(std::optional<T>& out, const RawValue& value);
   static void render(std::string& out, const std::optional<T>& value) { render_to(out, value); }
 };
 
@@ -64,10 +62,23 @@ struct FieldType<std::vector<T>> {
   static constexpr bool multiple = true;
   static constexpr bool required = false;
   static constexpr bool must_have = false;
-  static void set(std::vector<T>& out, const RawValue& value) {
-    detail::Convert<T>::assign(out.emplace_back(), value);
-  }
+  static void set(std::vector<T>& out, const RawValue& value);
   static void render(std::string& out, const std::vector<T>& value) { render_to(out, value); }
 };
+
+// Out of class, so that the types most members have can be set through one copy compiled in the
+// library (below) instead of one inlined in every row of every unit that converts records.
+template <Value T>
+void FieldType<std::optional<T>>::set(std::optional<T>& out, const RawValue& value) {
+  detail::Convert<T>::assign(out.emplace(), value);
+}
+
+template <Value T>
+void FieldType<std::vector<T>>::set(std::vector<T>& out, const RawValue& value) {
+  detail::Convert<T>::assign(out.emplace_back(), value);
+}
+
+extern template struct FieldType<std::optional<std::string>>;
+extern template struct FieldType<std::vector<std::string>>;
 
 }  // namespace vesk::args::inline VESK_ABI

@@ -5,6 +5,16 @@
 
 namespace vesk::args::inline VESK_ABI::detail {
 
+void Convert<std::string>::assign(std::string& out, const RawValue& v) {
+  // Appending to a cleared string takes the short path that assignment does not.
+  out.clear();
+  out.append(v.text);
+}
+
+void Convert<std::filesystem::path>::assign(std::filesystem::path& out, const RawValue& v) {
+  out = from(v);
+}
+
 namespace {
 
 __extension__ using Wide128 = unsigned __int128;

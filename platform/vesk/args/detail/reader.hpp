@@ -225,17 +225,15 @@ struct Convert {
 template <>
 struct Convert<std::string> {
   static std::string from(const RawValue& v) { return std::string(v.text); }
-  static void assign(std::string& out, const RawValue& v) {
-    // Appending to a cleared string takes the short path that assignment does not.
-    out.clear();
-    out.append(v.text);
-  }
+  // Out of line, as `path`'s: the string members of every record call it, and its inlined
+  // copies cost each unit that converts records compile time, not speed.
+  static void assign(std::string& out, const RawValue& v);
 };
 
 template <>
 struct Convert<std::filesystem::path> {
   static std::filesystem::path from(const RawValue& v) { return std::filesystem::path(v.text); }
-  static void assign(std::filesystem::path& out, const RawValue& v) { out = from(v); }
+  static void assign(std::filesystem::path& out, const RawValue& v);
 };
 
 /// The value kind `ValueType<T>` declares; `text` when it declares none.
