@@ -62,16 +62,27 @@ void render_to(std::string& out, E value) {
   out += ValueType<E>::choices[static_cast<std::size_t>(value)];
 }
 
-/// `Some(value)` or `None`.
-template <class T>
-void render_to(std::string& out, const std::optional<T>& value) {
+namespace detail {
+
+/// `Some(value)` or `None`, the value written by `render_value(out, value)`: a set held in an
+/// optional member renders so too, through its table.
+template <class T, class F>
+void render_optional(std::string& out, const std::optional<T>& value, F render_value) {
   if (!value) {
     out += "None";
     return;
   }
   out += "Some(";
-  render_to(out, *value);
+  render_value(out, *value);
   out += ')';
+}
+
+}  // namespace detail
+
+/// `Some(value)` or `None`.
+template <class T>
+void render_to(std::string& out, const std::optional<T>& value) {
+  detail::render_optional(out, value, [](std::string& o, const T& v) { render_to(o, v); });
 }
 
 namespace detail {

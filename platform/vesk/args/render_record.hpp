@@ -45,12 +45,8 @@ void render_nested(std::string& out, const void* value) {
   const T& member = *static_cast<const T*>(value);
   if constexpr (std::is_same_v<T, typename Table::set_type>) {
     render_set<Table>(out, member);
-  } else if (!member) {
-    out += "None";
   } else {
-    out += "Some(";
-    render_set<Table>(out, *member);
-    out += ')';
+    render_optional(out, member, &render_set<Table, typename Table::set_type>);
   }
 }
 
