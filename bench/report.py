@@ -248,6 +248,7 @@ labels = {
     "cli_parse": "cli_parse (48 checks, default threads, supervised)",
     "cli_parse unsupervised": "cli_parse --force-run-in-process",
     "48 threads": "48 empty threads, as many at once (floor)",
+    "48 threads in a child": "the same in a forked child (floor, supervised)",
     "48 checks": "48 checks that return at once, supervised",
     "48 checks, one crash": "the same and one that crashes",
     "vesk send a b": "vesk send a b",
@@ -271,6 +272,13 @@ supervision = median["cli_parse"] / median["cli_parse unsupervised"]
 note(f"supervised x unsupervised cli_parse: {supervision:.3f} "
      f"{verdict(supervision <= SUPERVISION_FACTOR, f'<= {SUPERVISION_FACTOR}x')}; "
      f"a test process costs {(median['cli_parse'] - median['cli_parse unsupervised']) * 1e3:.3f} ms")
+# The child floor only forks and hears one byte: no supervisor does less, and cli_parse's test
+# process has more of its parent's memory to copy on write.
+least_process = median["48 threads in a child"] - median["48 threads"]
+note(f"the least a test process costs: {least_process * 1e3:.3f} ms, so supervised x "
+     f"unsupervised cli_parse cannot go below "
+     f"{1 + least_process / median['cli_parse unsupervised']:.3f}, nor cli_parse below "
+     f"{ratio(median['48 threads in a child'], hello)} hello-world, on this machine")
 process_start = max(median["cli_parse"] - median["cli_parse unsupervised"], 1e-9)
 crash = median["48 checks, one crash"] - median["48 checks"]
 note(f"a crash costs {crash * 1e3:.3f} ms: {crash / process_start:.1f} test process starts "

@@ -4,6 +4,11 @@
 // report later; each starts on the main thread's processor, which keeps the main thread between
 // starts, and is given every processor back at once, as the runner does with a check that runs
 // alone or follows a short one; one line printed per thread) and does nothing else.
+//
+// With `--in-child` the threads run in a fork of the program, which tells the parent through a
+// pipe that it is done; the parent exits as soon as it hears it, without waiting for the child
+// to end. That is less than any supervisor does (it also hears every check and reaps its test
+// process), so the difference between the two is the least a test process costs here.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,13 +16,18 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <vesk/checks/detail/placement.hpp>
 
-int main() {
+namespace {
+
+void start_threads() {
   using Clock = std::chrono::steady_clock;
   constexpr int kThreads = 48;
   constexpr std::chrono::microseconds kPollFor{50};
@@ -66,5 +76,28 @@ int main() {
     std::printf("thread %d ... ok\n", id);
   }
   finished.join();
-  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool in_child = argc > 1 && std::string_view(argv[1]) == "--in-child";
+  if (!in_child) {
+    start_threads();
+    return 0;
+  }
+  int done[2];
+  if (::pipe(done) != 0) return 1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return 1;
+  if (pid == 0) {
+    ::close(done[0]);
+    start_threads();
+    std::fflush(stdout);
+    const char byte = 0;
+    ::_exit(::write(done[1], &byte, 1) == 1 ? 0 : 1);
+  }
+  ::close(done[1]);
+  char byte = 1;
+  return ::read(done[0], &byte, 1) == 1 && byte == 0 ? 0 : 1;
 }
