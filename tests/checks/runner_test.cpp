@@ -192,7 +192,10 @@ TEST(Scheduling, ChecksRunWithTheProcessorsTheRunWasGiven) {
   cpu_set_t only_here;
   CPU_ZERO(&only_here);
   CPU_SET(sched_getcpu(), &only_here);
-  const Table table(std::vector<CheckEntry>(g_seen.size(), entry("short", record_processors)));
+  static const std::string kNames[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+  std::vector<CheckEntry> entries;
+  for (const std::string& name : kNames) entries.push_back(entry(name, record_processors));
+  const Table table(std::move(entries));
   for (const cpu_set_t& mask : {given, only_here}) {
     ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
     for (const char* threads : {"1", "2"}) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <vesk/checks/runner.hpp>
 
@@ -79,6 +82,22 @@ JunitRead read_junit(const std::string& xml) {
   read.lint = run_program({"/usr/bin/xmllint", "--noout", path});
   ::unlink(path);
   return read;
+}
+
+std::vector<std::string> source_lines(std::string_view source) {
+  std::ifstream file(std::string(VESK_SOURCE_DIR) + "/" + std::string(source));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string line_of(std::string_view source, std::string_view word) {
+  const std::string marker = "// at: " + std::string(word);
+  const std::vector<std::string> lines = source_lines(source);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].ends_with(marker)) return std::to_string(i + 1);
+  ADD_FAILURE() << "no line marked " << marker << " in " << source;
+  return "?";
 }
 
 std::vector<std::string> sorted_lines(const std::string& text) {

@@ -62,6 +62,12 @@ struct JunitRead {
 };
 JunitRead read_junit(const std::string& xml);
 
+/// The lines of a file of the source tree (`source` from its root).
+std::vector<std::string> source_lines(std::string_view source);
+
+/// The number of the line of `source` marked `// at: WORD`.
+std::string line_of(std::string_view source, std::string_view word);
+
 /// The lines of `text`, sorted.
 std::vector<std::string> sorted_lines(const std::string& text);
 

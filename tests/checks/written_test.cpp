@@ -1,7 +1,6 @@
 // A suite written with expectations and a table of checks, run as a process: its listing points
 // at each name, and each failure it records is reported where it happened, in every format.
 
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,20 +15,12 @@ namespace {
 const std::string kSource = "tests/checks/written_main.cpp";
 
 std::vector<std::string> source_lines() {
-  std::ifstream file(std::string(VESK_SOURCE_DIR) + "/" + kSource);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
+  return checks_test::source_lines(kSource);
 }
 
 // The line marked `// at: WORD` in the suite's source.
 std::string line_of(std::string_view word) {
-  const std::string marker = "// at: " + std::string(word);
-  const std::vector<std::string> lines = source_lines();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].ends_with(marker)) return std::to_string(i + 1);
-  ADD_FAILURE() << "no line marked " << marker;
-  return "?";
+  return checks_test::line_of(kSource, word);
 }
 
 Outcome run_written(std::vector<std::string> args) {

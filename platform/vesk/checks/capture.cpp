@@ -42,6 +42,11 @@ std::ostream& OutputScope::stream() noexcept {
   return *stream_;
 }
 
+void release_thread_capture() noexcept {
+  t_scope = nullptr;
+  t_standard = nullptr;
+}
+
 std::streambuf* DispatchBuf::target() const noexcept {
   return t_standard != nullptr ? t_standard : original_;
 }

@@ -53,6 +53,8 @@ bool read_body(Reader& in, ChildEvent& event) {
     case Kind::started:
     case Kind::done:
       return true;
+    case Kind::error:
+      return in.get_text(event.error);
     case Kind::running_long: {
       std::int64_t ms = 0;
       if (!in.get(ms)) return false;
@@ -83,7 +85,8 @@ std::string encode(const ChildEvent& event) {
   // One buffer, sized once: the body's length goes in front when the body is written.
   std::string frame;
   const CheckReport& r = event.report;
-  frame.reserve(128 + r.output.size() + r.note.size() + r.panic.size() + r.message.size());
+  frame.reserve(128 + r.output.size() + r.note.size() + r.panic.size() + r.message.size() +
+                event.error.size());
   put<std::uint64_t>(frame, 0);
   put(frame, static_cast<std::uint8_t>(event.kind));
   put(frame, event.position);
@@ -103,6 +106,9 @@ std::string encode(const ChildEvent& event) {
       put_text(frame, r.message);
       break;
     }
+    case ChildEvent::Kind::error:
+      put_text(frame, event.error);
+      break;
     case ChildEvent::Kind::started:
     case ChildEvent::Kind::done:
       break;
@@ -124,7 +130,7 @@ std::optional<ChildEvent> EventDecoder::next() {
   ChildEvent event;
   std::uint8_t kind = 0;
   bool read = in.get(kind) && kind >= static_cast<std::uint8_t>(ChildEvent::Kind::started) &&
-              kind <= static_cast<std::uint8_t>(ChildEvent::Kind::done);
+              kind <= static_cast<std::uint8_t>(ChildEvent::Kind::error);
   if (read) {
     event.kind = static_cast<ChildEvent::Kind>(kind);
     read = in.get(event.position) && in.get(event.ends.out) && in.get(event.ends.err) &&

@@ -3,11 +3,22 @@
 
 #include <vesk/checks/capture.hpp>
 #include <vesk/checks/check.hpp>
+#include <vesk/checks/death.hpp>
+#include <vesk/checks/declared.hpp>
+#include <vesk/checks/environment.hpp>
 #include <vesk/checks/expect.hpp>
 #include <vesk/checks/failure.hpp>
+#include <vesk/checks/listener.hpp>
 #include <vesk/checks/location.hpp>
+#include <vesk/checks/name.hpp>
 #include <vesk/checks/options.hpp>
+#include <vesk/checks/param_suite.hpp>
 #include <vesk/checks/print.hpp>
+#include <vesk/checks/registration.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/runner.hpp>
+#include <vesk/checks/skip.hpp>
+#include <vesk/checks/suite.hpp>
+#include <vesk/checks/typed_suite.hpp>
+#include <vesk/checks/values.hpp>

@@ -13,16 +13,15 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GNUC__) || defined(__clang__)
-#include <cxxabi.h>
-#endif
-
 #include <vesk/checks/detail/capture.hpp>
 #include <vesk/checks/detail/descriptors.hpp>
+#include <vesk/checks/detail/exception_text.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
+#include <vesk/checks/detail/lifecycle.hpp>
 #include <vesk/checks/detail/recorded.hpp>
 #include <vesk/checks/detail/thread.hpp>
 #include <vesk/checks/failure.hpp>
+#include <vesk/checks/skip.hpp>
 #include <vesk/text/escape.hpp>
 
 namespace vesk::checks::inline VESK_ABI {
@@ -77,25 +76,23 @@ std::string location(const SourceLocation& at, const CheckEntry& entry) {
   return std::string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-std::string current_exception_type() {
-#if defined(__GNUC__) || defined(__clang__)
-  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
-  }
-#endif
-  return "unknown";
-}
-
-// How the check's function ended, when it did not return success.
-std::optional<Abort> run_function(const CheckEntry& entry) {
+// How the check's function ended, when it did not return success; a skip it asked for goes to
+// `skipped`.
+std::optional<Abort> run_function(const CheckEntry& entry, detail::Lifecycle* lifecycle,
+                                  std::optional<std::string>& skipped) {
   try {
+    if (detail::surrounded(entry, lifecycle)) {
+      // Its failures are recorded as they happen, each where it stands.
+      detail::run_surrounded(entry, lifecycle);
+      return std::nullopt;
+    }
     if (entry.run == nullptr)
       return Abort{.message = "the check has no function to run", .where = entry_location(entry)};
     RunResult result = entry.run();
     if (!result.ok()) return Abort{.message = result.failure(), .where = entry_location(entry)};
+    return std::nullopt;
+  } catch (const detail::Skipped& skip) {
+    skipped = skip.reason();
     return std::nullopt;
   } catch (const Failure& failure) {
     return Abort{.message = failure.message(), .where = location(failure.where(), entry)};
@@ -103,7 +100,7 @@ std::optional<Abort> run_function(const CheckEntry& entry) {
     const char* what = error.what();
     return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
   } catch (...) {
-    std::string type = current_exception_type();
+    std::string type = detail::current_exception_type();
     std::string message = "uncaught exception of type " + type;
     return Abort{.message = std::move(message),
                  .where = entry_location(entry),
@@ -127,9 +124,10 @@ Abort several(const std::vector<Abort>& failures) {
 
 // Runs the check's function; the failures it recorded and went on from come first, then how it
 // ended.
-std::optional<Abort> call(const CheckEntry& entry) {
+std::optional<Abort> call(const CheckEntry& entry, detail::Lifecycle* lifecycle,
+                          std::optional<std::string>& skipped) {
   detail::RecordedFailures recorded;
-  std::optional<Abort> ended = run_function(entry);
+  std::optional<Abort> ended = run_function(entry, lifecycle, skipped);
   const std::vector<Failure>& failures = recorded.failures();
   if (failures.empty()) return ended;
   if (failures.size() == 1 && !ended)
@@ -192,10 +190,11 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
     std::streambuf* const captured = settings.nocapture ? nullptr : &buffer;
 
     std::optional<Abort> abort;
+    std::optional<std::string> skipped;
     {
       detail::OutputScope scope(buffer, captured);
       const auto start = std::chrono::steady_clock::now();
-      abort = call(entry);
+      abort = call(entry, settings.lifecycle, skipped);
       report.seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -216,9 +215,15 @@ CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) no
     } else {
       report.output = std::move(*kept).str();
     }
-    const std::optional<std::string> note = judge(entry.expect_failure, abort);
-    report.status = note ? Status::failed : Status::ok;
-    report.note = note.value_or(std::string());
+    if (skipped && !abort) {
+      // A failure recorded before the skip stands; without one the check is ignored.
+      report.status = Status::ignored;
+      report.note = std::move(*skipped);
+    } else {
+      const std::optional<std::string> note = judge(entry.expect_failure, abort);
+      report.status = note ? Status::failed : Status::ok;
+      report.note = note.value_or(std::string());
+    }
   } catch (...) {
     // Only the runner's own bookkeeping gets here (e.g. out of memory).
     report.status = Status::failed;

@@ -10,6 +10,10 @@
 
 namespace vesk::checks::inline VESK_ABI {
 
+namespace detail {
+class Lifecycle;
+}  // namespace detail
+
 struct ExecuteSettings {
   bool nocapture = false;    ///< output goes to `out`, the failure record to `err`
   std::FILE* out = nullptr;  ///< used with `nocapture` only
@@ -18,6 +22,9 @@ struct ExecuteSettings {
   /// to this file descriptor as they come, unbuffered, instead of being kept in the report, so
   /// that they outlive a crash of the process.
   int descriptor = -1;
+  /// The run's suites, environments and listeners; without one, a check run alone sets up and
+  /// tears down what it needs itself.
+  detail::Lifecycle* lifecycle = nullptr;
 };
 
 /// Runs `entry` and judges it. A check fails by throwing (anything), by returning a failure

@@ -85,6 +85,10 @@ ExitGuard::~ExitGuard() {
   g_note.store(previous_note_);
 }
 
+const CheckEntry* running_check() noexcept {
+  return t_check;
+}
+
 RunningCheck::RunningCheck(const CheckEntry& entry) noexcept : previous_(t_check) {
   t_check = &entry;
 }

@@ -18,6 +18,15 @@ detail::RecordedFailures::~RecordedFailures() {
   t_recorded = previous_;
 }
 
+void detail::record(Failure failure) {
+  if (t_recorded == nullptr) throw std::move(failure);
+  t_recorded->failures().push_back(std::move(failure));
+}
+
+std::size_t detail::recorded_count() noexcept {
+  return t_recorded == nullptr ? 0 : t_recorded->failures().size();
+}
+
 void add_failure(std::string message, SourceLocation where) {
   if (t_recorded == nullptr) fail(std::move(message), where);
   t_recorded->failures().emplace_back(std::move(message), where);

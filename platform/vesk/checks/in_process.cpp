@@ -24,7 +24,7 @@ void run_in_process(std::span<const Selected> checks, std::span<const std::size_
   if (!settings.execute.nocapture) standard_streams.emplace();
   // A check that ends the process must not pass for a run that succeeded.
   const ExitGuard guard(err);
-  TallyEvents events(tally, out, positions);
+  TallyEvents events(tally, out, positions, err);
   run_checks(checks, settings, events);
 }
 

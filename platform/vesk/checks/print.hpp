@@ -131,6 +131,31 @@ void print_elements(std::string& out, const Range& range, char open, char close)
 template <class T>
 constexpr bool unprintable = false;
 
+/// Whether `print_to` prints a `T` rather than refusing it, elements included.
+template <class T>
+consteval bool printable() {
+  if constexpr (specialised<T> || text_like<T> || std::is_arithmetic_v<T> || std::is_pointer_v<T> ||
+                std::is_enum_v<T> || std::is_same_v<T, std::nullptr_t> ||
+                std::is_same_v<T, std::nullopt_t> || streamable<T>) {
+    return true;
+  } else if constexpr (std::is_array_v<T>) {
+    return printable<std::remove_cv_t<std::remove_extent_t<T>>>();
+  } else if constexpr (is_optional<T>) {
+    return printable<typename T::value_type>();
+  } else if constexpr (mapping<T>) {
+    return printable<typename T::key_type>() && printable<typename T::mapped_type>();
+  } else if constexpr (sequence<T>) {
+    return printable<std::remove_cvref_t<decltype(*std::declval<const T&>().begin())>>();
+  } else if constexpr (tuple_like<T>) {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      return (printable<std::remove_cvref_t<std::tuple_element_t<I, T>>>() && ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<T>>{});
+  } else {
+    return false;
+  }
+}
+
 }  // namespace detail
 
 /// Appends `value` as failure messages show it.

@@ -12,6 +12,8 @@
 
 namespace vesk::checks::inline VESK_ABI {
 
+class DeclaredCheck;
+
 /// What kind of check an entry is; shown in the machine-readable listing.
 enum class CheckKind : std::uint8_t { unit, integration, doc_example, unknown };
 
@@ -67,6 +69,9 @@ struct CheckEntry {
   ExampleFlags example_flags;
   CheckKind kind = CheckKind::unknown;
   RunResult (*run)() = nullptr;
+  /// Set for a check declared in a suite (`Suite`, `ParamSuite`, `TypedSuite`): its suite, its
+  /// parameter, and how it runs with its fixture. Null for a row of a `Check` table.
+  const DeclaredCheck* declared = nullptr;
 };
 
 }  // namespace vesk::checks::inline VESK_ABI

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <vesk/args/terminal.hpp>
+#include <vesk/checks/detail/catalogue.hpp>
 #include <vesk/checks/detail/driver.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/detail/hooks.hpp>
@@ -27,6 +28,7 @@
 #include <vesk/checks/detail/writer.hpp>
 #include <vesk/checks/execute.hpp>
 #include <vesk/checks/options.hpp>
+#include <vesk/checks/registration.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/selection.hpp>
 #include <vesk/checks/shuffle.hpp>
@@ -46,6 +48,10 @@ std::string suite_name(std::span<const std::string_view> argv) {
 }
 
 unsigned thread_count(const Options& options) {
+  // A listener that watches the whole process sees another check's work in this one's.
+  for (const auto& listener : detail::Catalogue::instance().listeners) {
+    if (listener->watches_process()) return 1;
+  }
   if (options.test_threads) return *options.test_threads;
   const unsigned cpus = std::thread::hardware_concurrency();
   return cpus == 0 ? 1 : cpus;
@@ -134,6 +140,18 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
       err.flush();
       return kFailedStatus;
     }
+  }
+
+  // Declarations the compiler could not check: refused before anything runs.
+  for (const std::string& problem : detail::Catalogue::instance().problems) {
+    err.write("error: " + problem + "\n");
+  }
+  if (!detail::Catalogue::instance().problems.empty()) {
+    err.flush();
+    return kFailedStatus;
+  }
+  if (const std::string problem = detail::registry_problem(registry); !problem.empty()) {
+    return refuse(err, problem);
   }
 
   args::Result<Options> parsed = parse_options(argv);
@@ -269,6 +287,10 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
   err.flush();
   if (env.premature_exit_file) ::unlink(env.premature_exit_file->c_str());
   return totals.succeeded() && files_written ? 0 : kFailedStatus;
+}
+
+int run_main(int argc, char** argv) {
+  return run_main(registered_checks(), argc, argv);
 }
 
 int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv) {

@@ -37,4 +37,8 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
 /// SIGPIPE ignored so that a closed pipe is a write error rather than a silent death.
 int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv);
 
+/// `run_main` over the program's registry: every check declared in a suite or added as a
+/// table (registration.hpp).
+int run_main(int argc, char** argv);
+
 }  // namespace vesk::checks::inline VESK_ABI

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <vesk/checks/detail/lifecycle.hpp>
 #include <vesk/checks/detail/placement.hpp>
 #include <vesk/checks/detail/thread.hpp>
 
@@ -99,6 +100,7 @@ class Scheduler {
         report.note = std::string("could not start a thread: ") + refused->what();
         report.fault = Fault::no_thread;
         events_.check_finished(position, std::move(report));
+        after(*checks_[position].entry);
         return;
       }
       wait_one();
@@ -181,7 +183,17 @@ class Scheduler {
     const auto it = running_.find(position);
     retire(std::move(it->second.thread));
     running_.erase(it);
+    const CheckEntry& entry = *checks_[position].entry;
     events_.check_finished(position, std::move(report));
+    after(entry);
+  }
+
+  // After a check that ran: its suite's tear-down, once its last check of the run is over.
+  void after(const CheckEntry& entry) {
+    if (settings_.execute.lifecycle == nullptr) return;
+    for (std::string& error : settings_.execute.lifecycle->finished(entry)) {
+      events_.run_error(std::move(error));
+    }
   }
 
   // Most checks are over within microseconds. Polling for about the time a thread start takes
@@ -241,8 +253,14 @@ class Scheduler {
 
 void run_checks(std::span<const Selected> checks, const SchedulerSettings& settings,
                 RunEvents& events) {
-  Scheduler scheduler(checks, settings, events);
-  scheduler.run();
+  Lifecycle lifecycle(checks);
+  SchedulerSettings with_lifecycle = settings;
+  with_lifecycle.execute.lifecycle = &lifecycle;
+  {
+    Scheduler scheduler(checks, with_lifecycle, events);
+    scheduler.run();
+  }
+  for (std::string& error : lifecycle.end()) events.run_error(std::move(error));
 }
 
 }  // namespace vesk::checks::inline VESK_ABI::detail

@@ -438,7 +438,9 @@ class Supervisor {
     }
     const std::size_t total = process.events().read(decoder);
     while (std::optional<ChildEvent> event = decoder.next()) {
-      if (event->kind != ChildEvent::Kind::done && event->position >= checks_.size()) continue;
+      const bool of_check =
+          event->kind != ChildEvent::Kind::done && event->kind != ChildEvent::Kind::error;
+      if (of_check && event->position >= checks_.size()) continue;
       handle(process, std::move(*event), watched, consumed, solo);
     }
     return total;
@@ -478,6 +480,11 @@ class Supervisor {
       }
       case ChildEvent::Kind::done:
         watched.done = true;
+        break;
+      case ChildEvent::Kind::error:
+        err_.write("error: " + event.error + "\n");
+        err_.flush();
+        tally_.error(std::move(event.error));
         break;
     }
   }

@@ -59,6 +59,13 @@ class ChannelWriter final : public RunEvents {
     mark(position, Progress::finished);
   }
 
+  void run_error(std::string text) override {
+    ChildEvent e = event(ChildEvent::Kind::error, 0);
+    e.error = std::move(text);
+    send(e);
+    ring_bell();
+  }
+
   bool stopped() const override { return failed_ || shared_.stop.load() != 0; }
 
   void idle() override { ring_bell(); }
@@ -80,8 +87,8 @@ class ChannelWriter final : public RunEvents {
   ChildEvent event(ChildEvent::Kind kind, std::size_t position) const {
     ChildEvent e;
     e.kind = kind;
-    e.position =
-        kind == ChildEvent::Kind::done ? 0 : static_cast<std::uint32_t>(positions_[position]);
+    const bool of_check = kind != ChildEvent::Kind::done && kind != ChildEvent::Kind::error;
+    e.position = of_check ? static_cast<std::uint32_t>(positions_[position]) : 0;
     // Only where output can be told to a check (one at a time) is it worth two system calls.
     if (track_ends_) e.ends = {spools_.out->size(), spools_.err->size()};
     return e;

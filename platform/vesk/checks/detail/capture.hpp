@@ -32,6 +32,10 @@ class OutputScope {
   std::streambuf* previous_standard_;
 };
 
+/// From now on, what the calling thread writes goes where the process's streams go, not to a
+/// check's capture: for a child process forked from a check's thread.
+void release_thread_capture() noexcept;
+
 /// A stream buffer without a buffer of its own: each write goes to the current thread's
 /// capture target when it has one, else to `original`. It keeps no state that writes change,
 /// so any number of threads may write through it at once.

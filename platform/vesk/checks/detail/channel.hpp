@@ -27,12 +27,13 @@ struct SpoolEnds {
 
 /// One event of a test process.
 struct ChildEvent {
-  enum class Kind : std::uint8_t { started = 1, running_long, finished, done };
+  enum class Kind : std::uint8_t { started = 1, running_long, finished, done, error };
   Kind kind = Kind::done;
   std::uint32_t position = 0;  ///< of the check in the supervisor's list
   SpoolEnds ends;
   std::chrono::milliseconds threshold{0};  ///< `running_long`: the notice's threshold
   CheckReport report;                      ///< `finished`; its `entry` is left unset
+  std::string error;                       ///< `error`: a failure that belongs to no check
 };
 
 /// The frame of `event`, to be written whole.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,8 @@ class RunEvents {
   virtual void check_started(std::size_t position) = 0;
   virtual void check_running_long(std::size_t position, std::chrono::milliseconds threshold) = 0;
   virtual void check_finished(std::size_t position, CheckReport report) = 0;
+  /// A failure of the run that belongs to no check (a suite's tear-down failed, say).
+  virtual void run_error(std::string text) = 0;
   /// Once true, no further check starts; the running ones still finish.
   virtual bool stopped() const = 0;
   /// The scheduler is about to wait for a check: a moment to pass on what was gathered.
@@ -36,8 +39,9 @@ class RunEvents {
 /// scheduler's positions to the tally's (none: the same); nothing new starts once `out` failed.
 class TallyEvents final : public RunEvents {
  public:
-  TallyEvents(Tally& tally, const Writer& out, std::span<const std::size_t> positions = {})
-      : tally_(tally), out_(out), positions_(positions) {}
+  TallyEvents(Tally& tally, const Writer& out, std::span<const std::size_t> positions = {},
+              std::FILE* err = nullptr)
+      : tally_(tally), out_(out), positions_(positions), err_(err) {}
 
   void check_started(std::size_t position) override { tally_.started(map(position)); }
   void check_running_long(std::size_t position, std::chrono::milliseconds threshold) override {
@@ -45,6 +49,13 @@ class TallyEvents final : public RunEvents {
   }
   void check_finished(std::size_t position, CheckReport report) override {
     tally_.finished(map(position), std::move(report));
+  }
+  void run_error(std::string text) override {
+    if (err_ != nullptr) {
+      std::fprintf(err_, "error: %s\n", text.c_str());
+      std::fflush(err_);
+    }
+    tally_.error(std::move(text));
   }
   bool stopped() const override { return out_.failed() || tally_.stop_requested(); }
 
@@ -56,6 +67,7 @@ class TallyEvents final : public RunEvents {
   Tally& tally_;
   const Writer& out_;
   std::span<const std::size_t> positions_;
+  std::FILE* err_;
 };
 
 }  // namespace vesk::checks::inline VESK_ABI::detail

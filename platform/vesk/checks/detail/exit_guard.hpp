@@ -37,6 +37,9 @@ class ExitGuard {
   ExitNote* previous_note_;
 };
 
+/// The check the calling thread runs, if it runs one.
+const CheckEntry* running_check() noexcept;
+
 /// Marks the calling thread as the one running `entry`, for the guard's message.
 class RunningCheck {
  public:

@@ -1,0 +1,128 @@
+#pragma once
+// What the suite templates share: a check body that may capture, the fixture protocol, and the
+// entry into the program's registry. The templates stay small; the registry is compiled once.
+
+#include <concepts>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+#include <vesk/abi.hpp>
+#include <vesk/checks/check.hpp>
+#include <vesk/checks/declared.hpp>
+#include <vesk/checks/name.hpp>
+#include <vesk/checks/steps.hpp>
+
+namespace vesk::checks::inline VESK_ABI::detail {
+
+/// A check's body: a function, or a callable holding what it captured.
+template <class... A>
+class Body {
+ public:
+  template <class F>
+  requires std::is_invocable_v<const F&, A...> Body(F body) {
+    // Bodies that capture nothing convert to functions, which cost nothing to hold.
+    if constexpr (std::is_convertible_v<F, void (*)(A...)>) {
+      function_ = body;
+    } else {
+      held_ = std::make_shared<const F>(std::move(body));
+      call_ = [](const void* held, A... args) { (*static_cast<const F*>(held))(args...); };
+    }
+  }
+
+  void operator()(A... args) const {
+    if (function_ != nullptr) {
+      function_(args...);
+    } else {
+      call_(held_.get(), args...);
+    }
+  }
+
+ private:
+  void (*function_)(A...) = nullptr;
+  std::shared_ptr<const void> held_;
+  void (*call_)(const void*, A...) = nullptr;
+};
+
+/// One row of a suite: a name, a body taking `A...`, settings. An aggregate, so that the
+/// compilers place the name where its literal stands.
+template <class... A>
+struct CheckRow {
+  Name name;
+  Body<A...> body;
+  CheckSettings settings = {};
+};
+
+// The fixture protocol: every member is optional.
+template <class F>
+concept has_set_up = requires(F& fixture) {
+  fixture.set_up();
+};
+template <class F>
+concept has_tear_down = requires(F& fixture) {
+  fixture.tear_down();
+};
+template <class F>
+concept has_suite_set_up = requires {
+  F::set_up_suite();
+};
+template <class F>
+concept has_suite_tear_down = requires {
+  F::tear_down_suite();
+};
+
+template <class F>
+SuiteHooks suite_hooks_of() noexcept {
+  SuiteHooks hooks;
+  if constexpr (has_suite_set_up<F>) hooks.set_up = [] { F::set_up_suite(); };
+  if constexpr (has_suite_tear_down<F>) hooks.tear_down = [] { F::tear_down_suite(); };
+  return hooks;
+}
+
+/// The suite named `name` (`fixture` is its fixture type, or none), made on first use and
+/// placed at `where`. A name declared again joins the checks already there; with another
+/// fixture type it is refused when the run starts.
+const SuiteGroup& declare_suite(std::string_view name, const std::type_info* fixture,
+                                SuiteHooks hooks, const SourceLocation& where);
+
+/// Where messages place a suite: at its first row (its name has no position of its own).
+template <class Row>
+SourceLocation suite_position(std::initializer_list<Row> rows) {
+  return rows.size() != 0 ? rows.begin()->name.where() : SourceLocation{};
+}
+
+/// What names a declared check and places it.
+struct Declaration {
+  const SuiteGroup* suite = nullptr;
+  const Name* row = nullptr;  ///< the row's name, and where it stands
+  std::string_view suffix;    ///< after the row's name: "/3" for a parameter
+  const CheckSettings* settings = nullptr;
+  std::string type_param;
+  std::string value_param;
+};
+
+/// Adds `check` to the program's checks as "SUITE.ROWSUFFIX", in declaration order.
+void declare_check(std::unique_ptr<DeclaredCheck> check, Declaration declaration);
+
+/// Makes `F` with `make`, runs `set_up`, the body and `tear_down`, then destroys it, each a
+/// step of its own: the body runs only after a complete set-up, the tear-down whenever the
+/// fixture was made. The fixture lives on the heap: it may be larger than a thread's stack.
+template <class F, class Make, class Run>
+void run_with_fixture(Steps& steps, Make&& make, Run&& body) {
+  std::unique_ptr<F> fixture;
+  if (!steps.attempt([&] { fixture = make(); })) return;
+  bool ready = true;
+  if constexpr (has_set_up<F>) ready = steps.attempt([&] { fixture->set_up(); });
+  if (ready) steps.attempt([&] { body(*fixture); });
+  if constexpr (has_tear_down<F>) steps.attempt([&] { fixture->tear_down(); });
+  steps.attempt([&] { fixture.reset(); });
+}
+
+/// The name the compiler gives `T`, readable.
+std::string type_name(const std::type_info& type);
+
+}  // namespace vesk::checks::inline VESK_ABI::detail
