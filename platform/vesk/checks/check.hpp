@@ -11,7 +11,9 @@
 //     }
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -82,15 +84,36 @@ RunResult run_body() {
 // Never defined: reached while compiling, it stops the compiler with its name.
 void check_names_must_be_unique_and_not_empty();
 
+// FNV-1a: names that differ almost always hash apart, so that only equal hashes need a look.
+constexpr std::uint64_t name_hash(std::string_view name) noexcept {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return hash;
+}
+
+// Refuses an empty name or a name given twice, with a few steps per name (an open-addressed
+// set of their hashes): tables of thousands of checks compile within the compilers' default
+// limits on constant evaluation.
+template <std::size_t N>
+consteval void check_names(const std::array<CheckEntry, N>& made) {
+  constexpr std::size_t kSlots = std::bit_ceil(2 * N + 1);
+  std::array<std::size_t, kSlots> slots{};  // an entry's index + 1; 0 while free
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::string_view name = made[i].name;
+    if (name.empty()) check_names_must_be_unique_and_not_empty();
+    std::size_t slot = name_hash(name) & (kSlots - 1);
+    for (; slots[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+      if (made[slots[slot] - 1].name == name) check_names_must_be_unique_and_not_empty();
+    }
+    slots[slot] = i + 1;
+  }
+}
+
 template <const auto& Table, std::size_t... I>
 consteval std::array<CheckEntry, sizeof...(I)> entries(std::index_sequence<I...>) {
   std::array<CheckEntry, sizeof...(I)> made{
       entry_of(Table[I].name, Table[I].settings, &run_body<Table, I>)...};
-  for (std::size_t i = 0; i < made.size(); ++i) {
-    if (made[i].name.empty()) check_names_must_be_unique_and_not_empty();
-    for (std::size_t j = 0; j < i; ++j)
-      if (made[i].name == made[j].name) check_names_must_be_unique_and_not_empty();
-  }
+  check_names(made);
   return made;
 }
 

@@ -19,32 +19,40 @@
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
-/// A check's body: a function, or a callable holding what it captured.
+template <class F, class... A>
+concept function_like = requires(F body) {
+  static_cast<void (*)(A...)>(body);
+};
+
+/// A check's body: a function, or a callable holding what it captured. Rows are made of these
+/// by the thousand, so a body that captures nothing becomes a function while compiling, and
+/// none needs destroying: what a body captured lives as long as the program's registry.
 template <class... A>
 class Body {
  public:
+  Body(void (*function)(A...)) noexcept : function_(function) {}
+
   template <class F>
-  requires std::is_invocable_v<const F&, A...> Body(F body) {
-    // Bodies that capture nothing convert to functions, which cost nothing to hold.
-    if constexpr (std::is_convertible_v<F, void (*)(A...)>) {
-      function_ = body;
-    } else {
-      held_ = std::make_shared<const F>(std::move(body));
-      call_ = [](const void* held, A... args) { (*static_cast<const F*>(held))(args...); };
-    }
-  }
+  requires function_like<F, A...>
+  consteval Body(F body) : function_(body) {}
+
+  template <class F>
+  requires(!function_like<F, A...>) && requires(const F& body, A... args) { body(args...); }
+  Body(F body)
+      : held_(new const F(std::move(body))),
+        call_([](const void* held, A... args) { (*static_cast<const F*>(held))(args...); }) {}
 
   void operator()(A... args) const {
     if (function_ != nullptr) {
       function_(args...);
     } else {
-      call_(held_.get(), args...);
+      call_(held_, args...);
     }
   }
 
  private:
   void (*function_)(A...) = nullptr;
-  std::shared_ptr<const void> held_;
+  const void* held_ = nullptr;
   void (*call_)(const void*, A...) = nullptr;
 };
 

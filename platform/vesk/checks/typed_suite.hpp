@@ -53,13 +53,13 @@ class TypedSuite<Label, Fixture, Types<T...>> {
   class Bodies {
    public:
     template <class F>
-    Bodies(F body) : of_type(to_function<T>(body)...) {}
+    consteval Bodies(F body) : of_type(to_function<T>(body)...) {}
 
     std::tuple<void (*)(Fixture<T>&)...> of_type;
 
    private:
     template <class U, class F>
-    static void (*to_function(const F& body))(Fixture<U>&) {
+    static consteval void (*to_function(const F& body))(Fixture<U>&) {
       static_assert(std::is_convertible_v<F, void (*)(Fixture<U>&)>,
                     "a typed suite's body is a lambda that captures nothing and takes the "
                     "fixture as `auto&`");
