@@ -1,5 +1,6 @@
 #pragma once
 // The entry points: run a static table of checks under the runner's command line and report.
+// The options themselves stay inside the library, so that a new one changes no public layout.
 
 #include <cstdio>
 #include <span>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
+#include <vesk/args/fwd.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 
@@ -36,5 +38,9 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
 /// What a suite's `main` returns: `run` on the process's arguments and standard streams, with
 /// SIGPIPE ignored so that a closed pipe is a write error rather than a silent death.
 int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv);
+
+/// The declaration of the runner's command line, for a program that describes its own
+/// (completions, a manual page: `vesk::gen`), with the report formats of this program.
+const args::Command& options_command() noexcept;
 
 }  // namespace vesk::checks::inline VESK_ABI

@@ -8,7 +8,7 @@
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks::inline VESK_ABI {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 struct ExecuteSettings {
   bool nocapture = false;    ///< output goes to `out`, the failure record to `err`
@@ -29,4 +29,4 @@ struct ExecuteSettings {
 /// in a line. Never throws.
 CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept;
 
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail

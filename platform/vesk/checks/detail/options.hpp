@@ -1,8 +1,9 @@
 #pragma once
 // The runner's own command line, under the option names libtest made familiar: one record,
-// one row per option.
+// one row per option. Private to the runner, so that a new option changes no public layout.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,9 +14,10 @@
 #include <vesk/args/command.hpp>
 #include <vesk/args/result.hpp>
 #include <vesk/args/terminal.hpp>
-#include <vesk/checks/report.hpp>
+#include <vesk/checks/detail/formats.hpp>
+#include <vesk/checks/detail/names.hpp>
 
-namespace vesk::checks::inline VESK_ABI {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 // `--color`: the choice every front end's terminal policy takes.
 using args::ColorChoice;
@@ -25,17 +27,20 @@ using args::kColorChoices;
 /// or failure (for drivers that run one named check, which must not pass once it is gone).
 enum class NoTests : std::uint8_t { pass, warn, fail };
 
-inline constexpr std::string_view kNoTestsChoices[] = {"pass", "warn", "fail"};
+inline constexpr NameTable<NoTests, 3> kNoTestsNames({{NoTests::pass, "pass"},
+                                                      {NoTests::warn, "warn"},
+                                                      {NoTests::fail, "fail"}});
 constexpr std::span<const std::string_view> choices_of(NoTests) noexcept {
-  return kNoTestsChoices;
+  return kNoTestsNames.names();
 }
 
 /// libtest's `-Z` flags; only `unstable-options` exists, and nothing here needs it.
 enum class Unstable : std::uint8_t { unstable_options };
 
-inline constexpr std::string_view kUnstableChoices[] = {"unstable-options"};
+inline constexpr NameTable<Unstable, 1> kUnstableNames({{Unstable::unstable_options,
+                                                         "unstable-options"}});
 constexpr std::span<const std::string_view> choices_of(Unstable) noexcept {
-  return kUnstableChoices;
+  return kUnstableNames.names();
 }
 
 /// Which checks marked `ignore` run: none, only they (`--ignored`), or all (`--include-ignored`).
@@ -48,7 +53,7 @@ struct Options {
   std::vector<std::string> skip;      ///< a check matching any of these is left out
   bool exclude_should_panic = false;  ///< leave out the checks that expect to fail
   bool list = false;
-  std::optional<Format> format;
+  std::optional<std::string> format;   ///< a format's name, one of the table's
   bool quiet = false;                  ///< the terse format, unless `format` says otherwise
   std::vector<std::string> report;     ///< `FORMAT:PATH`: json or junit written to a file too
   std::optional<std::string> logfile;  ///< libtest's log: a line per result
@@ -75,8 +80,9 @@ struct Options {
   bool bench = false;                 ///< run the benchmarks: there are none; checks are ignored
   std::vector<Unstable> unstable;     ///< libtest's `-Z`; accepted, changes nothing
 
-  Format report_format() const noexcept {
-    return format.value_or(quiet ? Format::terse : Format::pretty);
+  /// The name of the format on standard output.
+  std::string_view report_format() const noexcept {
+    return format ? std::string_view(*format) : quiet ? "terse" : "pretty";
   }
   ColorChoice color_choice() const noexcept { return color.value_or(ColorChoice::automatic); }
   bool capture() const noexcept { return !nocapture && !no_capture; }
@@ -87,11 +93,39 @@ struct Options {
   }
 };
 
-/// Reads `argv` (element 0 is the program) into options. Help comes back as an error of its
-/// own kind, for standard output; a bad option as an error for standard error.
+/// The declaration of the options, with the names of `formats` as the values `--format` takes
+/// and `--report`'s help naming those with a file form.
+class OptionsCommand {
+ public:
+  explicit OptionsCommand(std::shared_ptr<const FormatTable> formats);
+  OptionsCommand(const OptionsCommand&) = delete;
+  OptionsCommand& operator=(const OptionsCommand&) = delete;
+
+  const args::Command& command() const noexcept { return command_; }
+  const FormatTable& formats() const noexcept { return *formats_; }
+
+ private:
+  std::shared_ptr<const FormatTable> formats_;
+  std::string report_help_;
+  std::vector<args::Arg> args_;
+  args::Command command_;
+};
+
+/// The declaration for `formats`, made once for each table: help and errors refer into it, so
+/// it lives until the formats change.
+const OptionsCommand& options_command_for(const std::shared_ptr<const FormatTable>& formats);
+
+/// Reads `argv` (element 0 is the program) into options, against `command`, which must outlive
+/// an error that comes back (help, a bad option: they are laid out against it). Help comes back
+/// as an error of its own kind, for standard output; a bad option as an error for standard
+/// error.
+args::Result<Options> parse_options(std::span<const std::string_view> argv,
+                                    const OptionsCommand& command);
+/// The same against the declaration for `formats`, which is made only when it is needed: for
+/// help, an error, or a format that only it can refuse (`options_command_for`).
+args::Result<Options> parse_options(std::span<const std::string_view> argv,
+                                    const std::shared_ptr<const FormatTable>& formats);
+/// The same for the formats as they stand (`FormatTable::current()`).
 args::Result<Options> parse_options(std::span<const std::string_view> argv);
 
-/// The declaration behind `parse_options` and the help text.
-const args::Command& options_command() noexcept;
-
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail
