@@ -38,48 +38,12 @@ void append_line_text(std::string& out, std::string_view bytes, bool description
   }
 }
 
-// A double-quoted YAML scalar, in the escapes TAP::Parser's YAML reader knows: no `\u`, so
-// control characters are `\xXX`.
-void append_yaml_string(std::string& out, std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text::lossy(bytes)) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          out += "\\x";
-          out += kHex[u >> 4];
-          out += kHex[u & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 // The YAML block under a test line: `key: value` lines between `---` and `...`.
 class Diagnostics {
  public:
   void text(std::string_view key, std::string_view value) {
     start(key);
-    append_yaml_string(lines_, value);
+    append_quoted<Quoting::yaml>(lines_, value);
     lines_ += '\n';
   }
   void plain(std::string_view key, std::string_view value) {
