@@ -194,6 +194,20 @@ TEST(Formats, AMisnamedTakenOrEmptyFormatRefusesTheRun) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
+  // A format that makes no reporter is refused when it is asked for, before anything runs.
+  constexpr ReportFormat kHollow{
+      .name = "hollow",
+      .stream = [](const ReportStyle&, Writer&) { return std::unique_ptr<Reporter>(); },
+      .file = [](const ReportStyle&, std::string) { return std::unique_ptr<FileReporter>(); }};
+  const FormatRegistration registered(kHollow);
+  Outcome r = run_table(kTable, {"--format", "hollow"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "error: the report format 'hollow' made no reporter\n");
+  r = run_table(kTable, {"--report", "hollow:x"});
+  EXPECT_EQ(r.status, 101);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "error: the report format 'hollow' made no file reporter\n");
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ struct Reporters {
   std::unique_ptr<Reporter> shown;
   std::vector<std::unique_ptr<FileReporter>> files;
   detail::ReporterList all;
+  // A format of the program's that made no reporter.
+  std::optional<std::string> missing;
 
   // Why a file could not be written, each on standard error; false when one could not.
   bool files_written(Writer& err) const {
@@ -154,9 +156,18 @@ Reporters make_reporters(const Plan& plan, const ReportFormat& format, const Rep
   if (plan.options.list)
     shown = format.list != nullptr ? format.list : formats.find("pretty")->list;
   reporters.shown = shown(style, out);
+  if (reporters.shown == nullptr) {
+    reporters.missing = "the report format " + text::shown_word(format.name) + " made no reporter";
+    return reporters;
+  }
   reporters.all.add(*reporters.shown);
   for (const auto& [file_format, path] : plan.report_files) {
     reporters.files.push_back(file_format->file(style, path));
+    if (reporters.files.back() == nullptr) {
+      reporters.missing =
+          "the report format " + text::shown_word(file_format->name) + " made no file reporter";
+      return reporters;
+    }
   }
   if (plan.options.logfile)
     reporters.files.push_back(detail::make_log_reporter(*plan.options.logfile));
@@ -237,6 +248,7 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
   if (options.ensure_time) style.time_limits = env.time_limits;
   const ReportFormat& format = *formats.find(options.report_format());
   Reporters reporters = make_reporters(plan, format, style, formats, out, io);
+  if (reporters.missing) return refuse(err, *reporters.missing);
 
   if (options.list) {
     list_checks(selection, reporters.all);
