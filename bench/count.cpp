@@ -17,7 +17,7 @@
 #include <vector>
 
 #include <vesk/checks/detail/json.hpp>
-#include <vesk/checks/options.hpp>
+#include <vesk/checks/detail/options.hpp>
 #include <vesk/cli/cli.hpp>
 #include "check_vectors.hpp"
 #ifdef VESK_BENCH_CLI11_PEER
@@ -77,7 +77,7 @@ int count_growth() {
     const Words options = vesk::bench::filters_vector(storage);
     bool read = false;
     measure(("filters/" + std::to_string(n)).c_str(), 1,
-            [&] { read = vesk::checks::parse_options(options).has_value(); });
+            [&] { read = vesk::checks::detail::parse_options(options).has_value(); });
     if (!parsed || !read) {
       std::fprintf(stderr, "count: a vector of %zu words did not parse\n", n);
       return 1;

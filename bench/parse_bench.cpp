@@ -34,7 +34,7 @@
 #include <vector>
 
 #include <vesk/args/help.hpp>
-#include <vesk/checks/options.hpp>
+#include <vesk/checks/detail/options.hpp>
 #include <vesk/cli/cli.hpp>
 #include "check_vectors.hpp"
 #ifdef VESK_BENCH_CLI11_PEER
@@ -170,7 +170,7 @@ void filters(benchmark::State& state) {
   const std::vector<std::string> names = vesk::bench::numbered_words('f', n);
   const Words words = vesk::bench::filters_vector(names);
 
-  const auto parsed = vesk::checks::parse_options(words);
+  const auto parsed = vesk::checks::detail::parse_options(words);
   if (!parsed || parsed->filters != names) {
     state.SkipWithError("the filters did not parse");
     return;
@@ -178,7 +178,7 @@ void filters(benchmark::State& state) {
 
   const std::size_t before = allocations.load();
   for (auto _ : state) {
-    auto result = vesk::checks::parse_options(words);
+    auto result = vesk::checks::detail::parse_options(words);
     benchmark::DoNotOptimize(result);
   }
   state.counters["allocs_per_parse"] = allocs_per(state, before, 1);

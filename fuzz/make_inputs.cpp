@@ -22,7 +22,7 @@
 #include <vector>
 
 #include <vesk/args/command.hpp>
-#include <vesk/checks/options.hpp>
+#include <vesk/checks/runner.hpp>
 #include <vesk/cli/cli.hpp>
 
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include <vesk/args/render.hpp>
-#include <vesk/checks/options.hpp>
+#include <vesk/checks/detail/options.hpp>
 #include <vesk/text/utf8.hpp>
 #include "fuzz_support.hpp"
 
@@ -27,7 +27,7 @@ namespace {
 using vesk::fuzz::require;
 
 /// Every member, in one comparable line.
-std::string render(const vesk::checks::Options& o) {
+std::string render(const vesk::checks::detail::Options& o) {
   using vesk::args::render_to;
   std::string out;
   const auto field = [&out](std::string_view name, const auto& value) {
@@ -70,7 +70,7 @@ std::string render(const vesk::checks::Options& o) {
 }
 
 std::string outcome_of(std::span<const std::string_view> argv) {
-  const auto options = vesk::checks::parse_options(argv);
+  const auto options = vesk::checks::detail::parse_options(argv);
   if (options) return "options " + render(*options);
   return "error " + std::string(vesk::args::to_string(options.error().kind())) + ": " +
          options.error().message();
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string second = outcome_of(argv);
   require(first == second, "the same vector gives the same outcome twice", first + "\n" + second);
 
-  const auto options = vesk::checks::parse_options(argv);
+  const auto options = vesk::checks::detail::parse_options(argv);
   if (!options) {
     const auto& error = options.error();
     require(vesk::args::to_string(error.kind()) != "unknown", "an error has a known kind",
@@ -105,15 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               error.debug_string());
     return 0;
   }
-  const vesk::checks::Options& o = *options;
+  const vesk::checks::detail::Options& o = *options;
   require(!o.test_threads || *o.test_threads >= 1, "--test-threads is at least 1", render(o));
   require(!(o.ignored && o.include_ignored), "--ignored and --include-ignored exclude each other",
           render(o));
   require(valid_texts(o.filters) && valid_texts(o.skip), "filters are valid UTF-8", render(o));
-  require(
-      !o.format || static_cast<std::size_t>(*o.format) < std::size(vesk::checks::kFormatChoices),
-      "the format is an allowed value", render(o));
-  require(!o.color || static_cast<std::size_t>(*o.color) < std::size(vesk::checks::kColorChoices),
+  require(!o.format || vesk::checks::detail::FormatTable::current()->find(*o.format) != nullptr,
+          "the format is an allowed value", render(o));
+  require(!o.color || static_cast<std::size_t>(*o.color) < std::size(vesk::args::kColorChoices),
           "the colour is an allowed value", render(o));
   return 0;
 }

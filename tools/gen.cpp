@@ -13,7 +13,6 @@
 
 #include <vesk/args/record.hpp>
 #include <vesk/args/validate.hpp>
-#include <vesk/checks/options.hpp>
 #include <vesk/checks/runner.hpp>
 #include <vesk/cli/cli.hpp>
 #include <vesk/gen/files.hpp>

@@ -4,4 +4,4 @@
 // programs keep writing `vesk::args::Arg`: a program compiled against headers of one layout and
 // linked with libraries of another fails to link instead of crashing. It changes with any change
 // to the layout of a public type (`tests/layout/abi_test.cpp` records them).
-#define VESK_ABI v1
+#define VESK_ABI v2

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <vesk/checks/check.hpp>
-#include <vesk/checks/execute.hpp>
+#include <vesk/checks/detail/execute.hpp>
 #include <vesk/checks/expect.hpp>
 
 namespace {
@@ -43,7 +43,7 @@ TEST(Expectations, IntegersCompareByValue) {
 checks::CheckReport run(checks::RunResult (*run)()) {
   static constexpr checks::CheckName kName = "ends";
   const checks::CheckEntry entry = checks::entry_of(kName, {}, run);
-  return checks::execute(entry, {});
+  return checks::detail::execute(entry, {});
 }
 
 TEST(Expectations, RecordedFailuresComeBeforeHowTheCheckEnded) {

@@ -5,7 +5,7 @@ word at the cursor (for `--format=te`, `--format=terse`), directories without th
 slash. Lines run in a folder that holds FILES.
 
 The full lists (every visible command of `vesk` and of `vesk live`, every option of a command
-or of the runner) are read from the programs' own help, not written here, so a command or
+or of the runner, the runner's formats) are read from the programs' own help, not written here, so a command or
 option added to a declaration is completed-tested at once; the help is rendered apart from the
 completion scripts, so a script that drops a name still fails. Small offers (prefixes,
 conflicts, files) are written by hand.
@@ -55,6 +55,15 @@ def listed_long_options(help):
             for word in entry.split("  ")[0].split(" ") if word.startswith("--")}
 
 
+def listed_choices(help, option):
+    """The values `option` takes, as its placeholder lists them (`--format <a|b|c>`)."""
+    for entry in section(help, "Options:"):
+        spec = entry.split("  ")[0]
+        if spec.startswith(option + " <"):
+            return set(spec[len(option) + 2:-1].split("|"))
+    raise RuntimeError(f"{option} lists no values")
+
+
 def cases(executables):
     """The table, (command line, offer, what it shows), for the programs at `executables`
     (`{"vesk": PATH, "cli_parse": PATH}`)."""
@@ -63,7 +72,9 @@ def cases(executables):
     live = listed_commands(help_text(vesk, "live"))
     send = listed_long_options(help_text(vesk, "send"))
     poll = listed_long_options(help_text(vesk, "poll"))
-    runner = listed_long_options(help_text(cli_parse))
+    runner_help = help_text(cli_parse)
+    runner = listed_long_options(runner_help)
+    formats = listed_choices(runner_help, "--format")
     return [
         # Subcommands: the visible ones and `help`; hidden commands and aliases are never offered.
         ("vesk ", visible, "root commands"),
@@ -112,10 +123,10 @@ def cases(executables):
         # Words with blanks and shell syntax are compared, never run.
         ("vesk send '$(touch injected)' --", send, "a quoted word with shell syntax"),
         # Allowed values: the runner's options.
-        ("cli_parse --format ", {"pretty", "terse", "json", "junit"}, "allowed values"),
+        ("cli_parse --format ", formats, "allowed values"),
         ("cli_parse --color a", {"auto", "always"}, "allowed values by prefix"),
         ("cli_parse --format=",
-         {"--format=pretty", "--format=terse", "--format=json", "--format=junit"},
+         {"--format=" + name for name in formats},
          "allowed values attached with ="),
         ("cli_parse --format=te", {"--format=terse"}, "attached, by prefix"),
         ("cli_parse --", runner, "runner options"),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include <vesk/args/args.hpp>
@@ -41,7 +42,11 @@ constexpr Layout kLayouts[] = {
     VESK_LAYOUT(args::Style, 16, 8),
     VESK_LAYOUT(checks::Check, 112, 8),
     VESK_LAYOUT(checks::CheckSettings, 56, 8),
-    VESK_LAYOUT(checks::Options, 240, 8),
+    VESK_LAYOUT(checks::FormatRegistration, 16, 8),
+    VESK_LAYOUT(checks::ReportFormat, 48, 8),
+    VESK_LAYOUT(checks::ReportStyle, 104, 8),
+    VESK_LAYOUT(checks::Reporter, 8, 8),
+    VESK_LAYOUT(checks::Writer, 24, 8),
     VESK_LAYOUT(checks::RunResult, 40, 8),
     VESK_LAYOUT(checks::RunnerIo, 40, 8),
     VESK_LAYOUT(checks::SourceLocation, 16, 8),
@@ -51,16 +56,52 @@ constexpr Layout kLayouts[] = {
     VESK_LAYOUT(gen::Node, 256, 8),
 };
 
+// The place of a virtual function in its class's table, which a program's override is called
+// through: in the Itanium C++ ABI, a pointer to a virtual member holds 1 + its byte offset.
+template <class F>
+std::ptrdiff_t slot_of(F function) {
+  static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t parts[2];
+  std::memcpy(parts, &function, sizeof parts);
+  return (parts[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+struct Slot {
+  std::string_view function;
+  std::ptrdiff_t slot;
+  std::ptrdiff_t recorded;
+};
+
+#define VESK_SLOT(T, f, slot) \
+  { #T "::" #f, slot_of(&vesk::T::f), slot }
+
 TEST(Abi, PublicTypesKeepTheLayoutOfTheirGeneration) {
 #if !defined(__x86_64__) || !defined(__GLIBCXX__)
   GTEST_SKIP() << "layouts are recorded for x86-64 with libstdc++";
 #endif
-  EXPECT_STREQ(VESK_STR(VESK_ABI), "v1") << "record the layouts of the new generation here";
+  EXPECT_STREQ(VESK_STR(VESK_ABI), "v2") << "record the layouts of the new generation here";
   for (const Layout& l : kLayouts)
     EXPECT_TRUE(l.size == l.recorded_size && l.align == l.recorded_align)
         << l.type << " is now " << l.size << " bytes aligned to " << l.align << ", was "
         << l.recorded_size << " aligned to " << l.recorded_align
         << ": change VESK_ABI in <vesk/abi.hpp> and record the new layout";
+  // Slots 0 and 1 hold the destructor.
+  const Slot slots[] = {
+      VESK_SLOT(checks::Reporter, run_started, 2),
+      VESK_SLOT(checks::Reporter, check_started, 3),
+      VESK_SLOT(checks::Reporter, check_running_long, 4),
+      VESK_SLOT(checks::Reporter, check_finished, 5),
+      VESK_SLOT(checks::Reporter, run_finished, 6),
+      VESK_SLOT(checks::Reporter, iteration_started, 7),
+      VESK_SLOT(checks::Reporter, iteration_finished, 8),
+      VESK_SLOT(checks::Reporter, list_started, 9),
+      VESK_SLOT(checks::Reporter, check_listed, 10),
+      VESK_SLOT(checks::Reporter, list_finished, 11),
+      VESK_SLOT(checks::FileReporter, error, 12),
+  };
+  for (const Slot& s : slots)
+    EXPECT_EQ(s.slot, s.recorded) << s.function << " moved in its virtual table: change VESK_ABI "
+                                  << "in <vesk/abi.hpp> and record the new place";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Umbrella header of the check runner: what a suite needs to declare checks and run them.
+// Umbrella header of the check runner: what a suite needs to declare checks, run them and add
+// report formats or reporters of its own.
 
 #include <vesk/checks/capture.hpp>
 #include <vesk/checks/check.hpp>
@@ -8,6 +9,7 @@
 #include <vesk/checks/environment.hpp>
 #include <vesk/checks/expect.hpp>
 #include <vesk/checks/failure.hpp>
+#include <vesk/checks/format.hpp>
 #include <vesk/checks/listener.hpp>
 #include <vesk/checks/location.hpp>
 #include <vesk/checks/name.hpp>
@@ -22,3 +24,4 @@
 #include <vesk/checks/suite.hpp>
 #include <vesk/checks/typed_suite.hpp>
 #include <vesk/checks/values.hpp>
+#include <vesk/checks/writer.hpp>

@@ -1,4 +1,4 @@
-#include <vesk/checks/execute.hpp>
+#include <vesk/checks/detail/execute.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -170,7 +170,7 @@ std::optional<std::string> judge(const ExpectFailure& expect, const std::optiona
 
 }  // namespace
 
-CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept {
+CheckReport detail::execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept {
   CheckReport report;
   report.entry = &entry;
   const detail::RunningCheck running(entry);

@@ -1,18 +1,25 @@
-// JSON lines, libtest's machine-readable report: one event per line, on a stream or kept in a
-// file.
+// JSON lines, libtest's machine-readable report and listing: one event per line, on a stream
+// or kept in a file.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <vesk/checks/detail/json.hpp>
-#include <vesk/checks/detail/report_file.hpp>
+#include <vesk/checks/detail/names.hpp>
 #include <vesk/checks/detail/report_parts.hpp>
-#include <vesk/checks/detail/reporters.hpp>
+#include <vesk/checks/format.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
+
+// The kinds as the listing names them.
+constexpr NameTable<CheckKind, 4> kKindNames({{CheckKind::unit, "unit"},
+                                              {CheckKind::integration, "integration"},
+                                              {CheckKind::doc_example, "doc_example"},
+                                              {CheckKind::unknown, "unknown"}});
 
 class JsonReporter final : public Reporter {
  public:
@@ -81,6 +88,35 @@ class JsonReporter final : public Reporter {
     line(text + " }");
   }
 
+  // The listing, libtest's discovery events. Flushed once, at its end: it is read whole.
+  void list_started(std::size_t) override {
+    out_.write("{ \"type\": \"suite\", \"event\": \"discovery\" }\n");
+  }
+
+  void check_listed(const CheckEntry& e, bool ignored) override {
+    std::string text = R"({ "type": "test", "event": "discovered", "name": )";
+    append_json_string(text, e.name);
+    text += R"(, "kind": ")";
+    text += kKindNames.name_of(e.kind, "unknown");
+    text += ignored ? R"(", "ignore": true)" : R"(", "ignore": false)";
+    text += R"(, "ignore_message": )";
+    append_json_string(text, e.ignore_message.value_or(""));
+    text += R"(, "source_path": )";
+    append_json_string(text, e.source_path);
+    text += R"(, "start_line": )" + std::to_string(e.start_line) + R"(, "start_col": )" +
+            std::to_string(e.start_col) + R"(, "end_line": )" + std::to_string(e.end_line) +
+            R"(, "end_col": )" + std::to_string(e.end_col) + " }\n";
+    out_.write(text);
+  }
+
+  void list_finished(std::size_t count, std::size_t ignored) override {
+    const std::string tests = std::to_string(count);
+    out_.write(R"({ "type": "suite", "event": "completed", "tests": )" + tests +
+               R"(, "benchmarks": 0, "total": )" + tests + R"(, "ignored": )" +
+               std::to_string(ignored) + " }\n");
+    out_.flush();
+  }
+
  private:
   void test_event(std::string_view event, const CheckEntry& entry) {
     std::string text = R"({ "type": "test", "event": ")";
@@ -100,45 +136,26 @@ class JsonReporter final : public Reporter {
   Writer& out_;
 };
 
-// The same lines kept in a file: the file holds every line so far after each finished check.
-class JsonFileReporter final : public FileReporter {
- public:
-  JsonFileReporter(const ReportStyle& style, std::string path)
-      : buffer_out_(buffer_), lines_(style, buffer_out_), file_(std::move(path)) {}
+std::unique_ptr<Reporter> make_json(const ReportStyle& style, Writer& out) {
+  return std::make_unique<JsonReporter>(style, out);
+}
 
-  void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) override {
-    lines_.run_started(count, shuffle_seed);
-    file_.replace(buffer_);
-  }
-  void check_started(const CheckEntry& entry) override { lines_.check_started(entry); }
-  void check_running_long(const CheckEntry& entry, std::chrono::milliseconds threshold) override {
-    lines_.check_running_long(entry, threshold);
-  }
-  void check_finished(const CheckReport& report) override {
-    lines_.check_finished(report);
-    file_.replace(buffer_);
-  }
-  void run_finished(const RunTotals& totals) override {
-    lines_.run_finished(totals);
-    file_.replace(buffer_);
-  }
-  std::optional<std::string> error() const override { return file_.error(); }
+std::unique_ptr<FileReporter> make_json_file(const ReportStyle& style, std::string path) {
+  return keep_in_file(make_json, style, std::move(path));
+}
 
- private:
-  std::string buffer_;
-  Writer buffer_out_;
-  JsonReporter lines_;
-  ReportFile file_;
+constexpr ReportFormat kFormats[] = {
+    {.name = "json",
+     .stream = make_json,
+     .file = make_json_file,
+     .owns_stdout = true,
+     .list = make_json},
 };
 
 }  // namespace
 
-std::unique_ptr<Reporter> make_json_reporter(const ReportStyle& style, Writer& out) {
-  return std::make_unique<JsonReporter>(style, out);
-}
-
-std::unique_ptr<FileReporter> make_json_file_reporter(const ReportStyle& style, std::string path) {
-  return std::make_unique<JsonFileReporter>(style, std::move(path));
+std::span<const ReportFormat> json_reporter_formats() {
+  return kFormats;
 }
 
 }  // namespace vesk::checks::inline VESK_ABI::detail

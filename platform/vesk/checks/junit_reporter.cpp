@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -12,8 +13,8 @@
 #include <vesk/checks/detail/json.hpp>
 #include <vesk/checks/detail/report_file.hpp>
 #include <vesk/checks/detail/report_parts.hpp>
-#include <vesk/checks/detail/reporters.hpp>
 #include <vesk/checks/detail/xml.hpp>
+#include <vesk/checks/format.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
@@ -124,21 +125,14 @@ class JunitDocument {
   }
 
  private:
-  // A failure's element: its text is what the pretty report shows under the check's name: its
-  // output, the abort record last (even with --nocapture, which sent both elsewhere), then any
-  // note.
+  // A failure's element: the failure in a line as its message, in full as its text.
   static void add_failure(std::string& x, std::string_view element, const CheckReport& report) {
-    const std::string text =
-        shown_text(report, report.output.empty() ? report.panic : report.output);
-    const std::string_view message = report.fault == Fault::time_limit ? kTimeLimitReason
-                                     : report.note.empty()             ? report.message
-                                                                       : report.note;
     x += "      <";
     x += element;
     append_attribute(x, "type", failure_type(report));
-    append_attribute(x, "message", message);
+    append_attribute(x, "message", failure_message(report));
     x += '>';
-    append_xml_text(x, text, false);
+    append_xml_text(x, failure_text(report), false);
     x += "</";
     x += element;
     x += ">\n";
@@ -164,8 +158,6 @@ class JunitReporter final : public Reporter {
   void run_started(std::size_t, std::optional<std::uint64_t> shuffle_seed) override {
     document_.set_shuffle_seed(shuffle_seed);
   }
-  void check_started(const CheckEntry&) override {}
-  void check_running_long(const CheckEntry&, std::chrono::milliseconds) override {}
   void check_finished(const CheckReport& report) override { document_.add(report); }
   void run_finished(const RunTotals& totals) override {
     out_.write(document_.render(totals));
@@ -191,8 +183,6 @@ class JunitFileReporter final : public FileReporter {
     document_.set_shuffle_seed(shuffle_seed);
     file_.replace(document_.render(so_far_));
   }
-  void check_started(const CheckEntry&) override {}
-  void check_running_long(const CheckEntry&, std::chrono::milliseconds) override {}
   void check_finished(const CheckReport& report) override {
     document_.add(report);
     switch (report.status) {
@@ -220,14 +210,23 @@ class JunitFileReporter final : public FileReporter {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-}  // namespace
-
-std::unique_ptr<Reporter> make_junit_reporter(const ReportStyle& style, Writer& out) {
+std::unique_ptr<Reporter> make_junit(const ReportStyle& style, Writer& out) {
   return std::make_unique<JunitReporter>(style, out);
 }
 
-std::unique_ptr<FileReporter> make_junit_file_reporter(const ReportStyle& style, std::string path) {
+std::unique_ptr<FileReporter> make_junit_file(const ReportStyle& style, std::string path) {
   return std::make_unique<JunitFileReporter>(style, std::move(path));
+}
+
+// JUnit has no listing of its own: it lists as pretty does.
+constexpr ReportFormat kFormats[] = {
+    {.name = "junit", .stream = make_junit, .file = make_junit_file, .owns_stdout = true},
+};
+
+}  // namespace
+
+std::span<const ReportFormat> junit_reporter_formats() {
+  return kFormats;
 }
 
 }  // namespace vesk::checks::inline VESK_ABI::detail

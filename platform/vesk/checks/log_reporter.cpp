@@ -16,19 +16,19 @@ namespace {
 
 class LogReporter final : public FileReporter {
  public:
-  explicit LogReporter(std::string path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "we");
-    if (file_ == nullptr) error_ = errno;
-  }
+  explicit LogReporter(std::string path) : path_(std::move(path)) {}
   ~LogReporter() override {
     if (file_ != nullptr) std::fclose(file_);
   }
   LogReporter(const LogReporter&) = delete;
   LogReporter& operator=(const LogReporter&) = delete;
 
-  void run_started(std::size_t, std::optional<std::uint64_t>) override {}
-  void check_started(const CheckEntry&) override {}
-  void check_running_long(const CheckEntry&, std::chrono::milliseconds) override {}
+  // Opened when a run starts, so that a listing leaves no log behind.
+  void run_started(std::size_t, std::optional<std::uint64_t>) override {
+    if (file_ != nullptr || error_ != 0) return;
+    file_ = std::fopen(path_.c_str(), "we");
+    if (file_ == nullptr) error_ = errno;
+  }
 
   void check_finished(const CheckReport& report) override {
     std::string line;
@@ -51,8 +51,6 @@ class LogReporter final : public FileReporter {
       error_ = errno != 0 ? errno : EIO;
     }
   }
-
-  void run_finished(const RunTotals&) override {}
 
   std::optional<std::string> error() const override {
     if (error_ == 0) return std::nullopt;

@@ -1,9 +1,17 @@
-#include <vesk/checks/options.hpp>
+#include <vesk/checks/detail/options.hpp>
 
+#include <mutex>
+#include <utility>
+
+#include <vesk/args/convert.hpp>
+#include <vesk/args/parse.hpp>
 #include <vesk/args/record.hpp>
 #include <vesk/args/validate.hpp>
+#include <vesk/checks/runner.hpp>
 
 namespace vesk::checks::inline VESK_ABI {
+
+namespace detail {
 
 namespace {
 
@@ -22,14 +30,13 @@ constexpr auto kOptions =
             args::option(&Options::exclude_should_panic, "exclude_should_panic")
                 .help("Leave out the checks that are expected to fail"),
             args::option(&Options::list, "list").help("List the checks instead of running them"),
+            // Its values are the format table's, given when the table is known.
             args::option(&Options::format, "format")
-                .help("How to report: one line per check, one character per check, JSON lines, or "
-                      "JUnit XML"),
+                .help("How to report on standard output: one line per check (pretty), one "
+                      "character per check (terse), or a format that tools read"),
             args::option(&Options::quiet, "quiet").short_name('q').help("Same as --format terse"),
-            args::option(&Options::report, "report")
-                .value_name("FORMAT:PATH")
-                .help("Also write the json or junit report to PATH, whole after each check "
-                      "(repeatable)"),
+            // Its help names the table's file formats.
+            args::option(&Options::report, "report").value_name("FORMAT:PATH"),
             args::option(&Options::logfile, "logfile")
                 .value_name("PATH")
                 .help("Write a line per result to PATH"),
@@ -96,12 +103,65 @@ constexpr args::Command kCommand = args::declare<kOptions>();
 
 }  // namespace
 
-args::Result<Options> parse_options(std::span<const std::string_view> argv) {
-  return args::parse_record<kOptions>(argv);
+OptionsCommand::OptionsCommand(std::shared_ptr<const FormatTable> formats)
+    : formats_(std::move(formats)),
+      report_help_("Also write the " + listed(formats_->file_names()) +
+                   " report to PATH, whole after each check (repeatable)"),
+      args_(kCommand.args().begin(), kCommand.args().end()),
+      command_(kCommand) {
+  for (args::Arg& arg : args_) {
+    if (arg.id() == "format") arg = arg.choices(formats_->stream_names());
+    if (arg.id() == "report") arg = arg.help(report_help_);
+  }
+  command_ = command_.args(args_);
 }
 
+const OptionsCommand& options_command_for(const std::shared_ptr<const FormatTable>& formats) {
+  static std::mutex mutex;
+  static std::shared_ptr<const OptionsCommand> made;
+  const std::lock_guard lock(mutex);
+  if (made == nullptr || &made->formats() != formats.get()) {
+    made = std::make_shared<const OptionsCommand>(formats);
+  }
+  return *made;
+}
+
+args::Result<Options> parse_options(std::span<const std::string_view> argv,
+                                    const OptionsCommand& command) {
+  const args::Command& root = command.command();
+  args::Result<args::Matches> matches = args::parse(root, argv);
+  if (!matches) return std::move(matches).error();
+  args::Result<Options> options = args::convert<kOptions>(*matches);
+  if (!options) {
+    const std::string_view program =
+        argv.empty() ? root.name() : args::program_name(argv[0], root.name());
+    return std::move(options).error().at(root, std::string(program));
+  }
+  return options;
+}
+
+args::Result<Options> parse_options(std::span<const std::string_view> argv,
+                                    const std::shared_ptr<const FormatTable>& formats) {
+  // The declaration made while compiling reads every command line the one naming the formats
+  // reads, and the same way (a format's name is taken as typed), and costs nothing to make;
+  // the other is made for help, an error and a format it does not know.
+  args::Result<Options> options = args::parse_record<kOptions>(argv);
+  if (options && !options->format) return options;
+  const ReportFormat* format = options ? formats->find(*options->format) : nullptr;
+  if (format != nullptr && format->stream != nullptr) return options;
+  return parse_options(argv, options_command_for(formats));
+}
+
+args::Result<Options> parse_options(std::span<const std::string_view> argv) {
+  return parse_options(argv, FormatTable::current());
+}
+
+}  // namespace detail
+
 const args::Command& options_command() noexcept {
-  return kCommand;
+  // Made once: a program asks for it to describe itself, after its formats are registered.
+  static const detail::OptionsCommand kCommand(detail::FormatTable::current());
+  return kCommand.command();
 }
 
 }  // namespace vesk::checks::inline VESK_ABI

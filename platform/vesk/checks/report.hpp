@@ -1,28 +1,19 @@
 #pragma once
-// Reporting: the runner tells a reporter what happens (run started, check started, check still
-// running, check finished, run finished); each report format is a reporter.
+// Reporting: the runner tells reporters what happens (a listing, or a run: its passes over the
+// checks, each check's start, long run and end, and the totals); each report format is a
+// reporter (<vesk/checks/format.hpp>), and a program may add reporters of its own.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <vesk/abi.hpp>
 #include <vesk/checks/registry.hpp>
 
 namespace vesk::checks::inline VESK_ABI {
-
-enum class Format : std::uint8_t { pretty, terse, json, junit };
-
-inline constexpr std::string_view kFormatChoices[] = {"pretty", "terse", "json", "junit"};
-constexpr std::span<const std::string_view> choices_of(Format) noexcept {
-  return kFormatChoices;
-}
 
 enum class Status : std::uint8_t { ok, failed, ignored };
 
@@ -98,21 +89,38 @@ struct RunTotals {
   bool succeeded() const noexcept { return failed == 0 && errors.empty(); }
 };
 
-/// Receives the events of a run, all from one thread, in the order they happen.
+/// Receives the events of a run, all from one thread, in the order they happen. A listing
+/// (`--list`) tells `list_started`, `check_listed` per check and `list_finished`. A run tells
+/// `run_started`, then for each pass over the selected checks (one, unless the run repeats
+/// them) `iteration_started`, the events of its checks and `iteration_finished`, then
+/// `run_finished`. Every event does nothing unless a reporter overrides it, as with GoogleTest's
+/// `EmptyTestEventListener`.
 class Reporter {
  public:
   virtual ~Reporter() = default;
-  /// `shuffle_seed` is the seed of the order with `--shuffle`.
-  virtual void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) = 0;
-  virtual void check_started(const CheckEntry& entry) = 0;
+  /// `count` checks will be reported per pass; `shuffle_seed` is the seed of the order with
+  /// `--shuffle`.
+  virtual void run_started(std::size_t /*count*/, std::optional<std::uint64_t> /*shuffle_seed*/) {}
+  virtual void check_started(const CheckEntry& /*entry*/) {}
   /// Once per check that runs longer than `threshold` (only when checks run concurrently).
-  virtual void check_running_long(const CheckEntry& entry, std::chrono::milliseconds threshold) = 0;
-  virtual void check_finished(const CheckReport& report) = 0;
-  virtual void run_finished(const RunTotals& totals) = 0;
+  virtual void check_running_long(const CheckEntry& /*entry*/,
+                                  std::chrono::milliseconds /*threshold*/) {}
+  virtual void check_finished(const CheckReport& /*report*/) {}
+  virtual void run_finished(const RunTotals& /*totals*/) {}
+  /// A pass over the selected checks begins; `index` counts from 0.
+  virtual void iteration_started(std::size_t /*index*/) {}
+  /// The pass ended, with its totals.
+  virtual void iteration_finished(std::size_t /*index*/, const RunTotals& /*totals*/) {}
+  /// A listing of `count` checks begins.
+  virtual void list_started(std::size_t /*count*/) {}
+  /// A check of the listing, in run order; `ignored`: a run would report it ignored.
+  virtual void check_listed(const CheckEntry& /*entry*/, bool /*ignored*/) {}
+  /// The listing ended: `count` checks, `ignored` of them ignored.
+  virtual void list_finished(std::size_t /*count*/, std::size_t /*ignored*/) {}
 };
 
+/// What the options ask of every report format.
 struct ReportStyle {
-  Format format = Format::pretty;
   bool color = false;        ///< colour the result words (text formats only)
   bool show_output = false;  ///< show the output of passed checks too
   /// A check's line is written whole when it finishes, not begun when it starts: checks may

@@ -15,28 +15,35 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vesk/args/error.hpp>
 #include <vesk/args/terminal.hpp>
 #include <vesk/checks/detail/catalogue.hpp>
 #include <vesk/checks/detail/driver.hpp>
 #include <vesk/checks/detail/events.hpp>
+#include <vesk/checks/detail/formats.hpp>
 #include <vesk/checks/detail/hooks.hpp>
 #include <vesk/checks/detail/in_process.hpp>
-#include <vesk/checks/detail/list.hpp>
+#include <vesk/checks/detail/options.hpp>
 #include <vesk/checks/detail/reporters.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
+#include <vesk/checks/detail/selection.hpp>
+#include <vesk/checks/detail/shuffle.hpp>
 #include <vesk/checks/detail/supervisor.hpp>
-#include <vesk/checks/detail/writer.hpp>
-#include <vesk/checks/execute.hpp>
-#include <vesk/checks/options.hpp>
+#include <vesk/checks/format.hpp>
 #include <vesk/checks/registration.hpp>
 #include <vesk/checks/report.hpp>
-#include <vesk/checks/selection.hpp>
-#include <vesk/checks/shuffle.hpp>
+#include <vesk/checks/writer.hpp>
 #include <vesk/text/shown.hpp>
 
 namespace vesk::checks::inline VESK_ABI {
 
 namespace {
+
+using detail::NoTests;
+using detail::Options;
+using detail::Selected;
+using detail::Selection;
+using detail::Shard;
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,12 +74,12 @@ std::string error_text(int error) {
 }
 
 // The status of a run whose report could not be written: 101 with a reason on stderr.
-int write_failure(int error, detail::Writer& err) {
+int write_failure(int error, Writer& err) {
   err.write("error: failed to write the report: " + error_text(error) + "\n");
   err.flush();
   return kFailedStatus;
 }
-int write_failure(detail::Writer& out, detail::Writer& err) {
+int write_failure(Writer& out, Writer& err) {
   return write_failure(out.error(), err);
 }
 
@@ -80,11 +87,12 @@ int write_failure(detail::Writer& out, detail::Writer& err) {
 struct Plan {
   Options options;
   std::optional<Shard> shard;
-  std::vector<std::pair<Format, std::string>> report_files;
+  std::vector<std::pair<const ReportFormat*, std::string>> report_files;
 };
 
 // The options win over the environment, which drivers set for every program they run.
-std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEnvironment& env) {
+std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEnvironment& env,
+                                         const detail::FormatTable& formats) {
   Plan plan;
   if (options.shard_count || options.shard_index) {
     if (!options.shard_count || !options.shard_index) {
@@ -100,27 +108,91 @@ std::variant<Plan, std::string> plan_run(Options options, const detail::DriverEn
   }
   for (const std::string& value : options.report) {
     const std::size_t colon = value.find(':');
-    const std::string_view format = std::string_view(value).substr(0, colon);
-    if (colon == std::string::npos || colon + 1 == value.size() ||
-        (format != "json" && format != "junit")) {
+    const ReportFormat* format = colon == std::string::npos
+                                     ? nullptr
+                                     : formats.find(std::string_view(value).substr(0, colon));
+    if (format == nullptr || format->file == nullptr || colon + 1 == value.size()) {
       return "invalid value " + text::shown_word(value) +
-             " for '--report <FORMAT:PATH>': expected json:PATH or junit:PATH";
+             " for '--report <FORMAT:PATH>': expected " +
+             detail::listed(formats.file_names(), ":PATH");
     }
-    plan.report_files.emplace_back(format == "json" ? Format::json : Format::junit,
-                                   value.substr(colon + 1));
+    plan.report_files.emplace_back(format, value.substr(colon + 1));
   }
-  if (env.junit_file) plan.report_files.emplace_back(Format::junit, *env.junit_file);
+  if (env.junit_file) plan.report_files.emplace_back(formats.find("junit"), *env.junit_file);
   plan.options = std::move(options);
   return plan;
 }
 
 // A run that cannot start: the reason on standard error, and the failure status.
-int refuse(detail::Writer& err, std::string_view why) {
+int refuse(Writer& err, std::string_view why) {
   err.write("error: ");
   err.write(why);
   err.write("\n");
   err.flush();
   return kFailedStatus;
+}
+
+// Who hears of a run: the format on standard output (or its listing), the report files and
+// libtest's log, then the program's own reporters, in this order.
+struct Reporters {
+  std::unique_ptr<Reporter> shown;
+  std::vector<std::unique_ptr<FileReporter>> files;
+  detail::ReporterList all;
+  // A format of the program's that made no reporter.
+  std::optional<std::string> missing;
+
+  // Why a file could not be written, each on standard error; false when one could not.
+  bool files_written(Writer& err) const {
+    bool written = true;
+    for (const auto& file : files) {
+      if (const std::optional<std::string> why = file->error()) {
+        err.write("error: failed to write the report to " + *why + "\n");
+        written = false;
+      }
+    }
+    err.flush();
+    return written;
+  }
+};
+
+Reporters make_reporters(const Plan& plan, const ReportFormat& format, const ReportStyle& style,
+                         const detail::FormatTable& formats, Writer& out, const RunnerIo& io) {
+  Reporters reporters;
+  StreamReporterMaker shown = format.stream;
+  if (plan.options.list)
+    shown = format.list != nullptr ? format.list : formats.find("pretty")->list;
+  reporters.shown = shown(style, out);
+  if (reporters.shown == nullptr) {
+    reporters.missing = "the report format " + text::shown_word(format.name) + " made no reporter";
+    return reporters;
+  }
+  reporters.all.add(*reporters.shown);
+  for (const auto& [file_format, path] : plan.report_files) {
+    reporters.files.push_back(file_format->file(style, path));
+    if (reporters.files.back() == nullptr) {
+      reporters.missing =
+          "the report format " + text::shown_word(file_format->name) + " made no file reporter";
+      return reporters;
+    }
+  }
+  if (plan.options.logfile)
+    reporters.files.push_back(detail::make_log_reporter(*plan.options.logfile));
+  for (const auto& file : reporters.files) reporters.all.add(*file);
+  for (Reporter* reporter : io.reporters) {
+    if (reporter != nullptr) reporters.all.add(*reporter);
+  }
+  return reporters;
+}
+
+// `--list`: the listing events, in run order.
+void list_checks(const Selection& selection, Reporter& reporter) {
+  std::size_t ignored = 0;
+  reporter.list_started(selection.checks.size());
+  for (const Selected& check : selection.checks) {
+    reporter.check_listed(*check.entry, check.ignore);
+    if (check.ignore) ++ignored;
+  }
+  reporter.list_finished(selection.checks.size(), ignored);
 }
 
 }  // namespace
@@ -132,8 +204,8 @@ int run(std::span<const CheckEntry* const> registry, std::span<const std::string
 
 int detail::run(std::span<const CheckEntry* const> registry, std::span<const std::string_view> argv,
                 const RunnerIo& io, const RunnerHooks& hooks) {
-  detail::Writer out(io.out);
-  detail::Writer err(io.err);
+  Writer out(io.out);
+  Writer err(io.err);
   for (std::size_t i = 0; i < registry.size(); ++i) {
     if (registry[i] == nullptr) {
       err.write("error: the check table has no entry at position " + std::to_string(i) + "\n");
@@ -141,6 +213,9 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
       return kFailedStatus;
     }
   }
+  const std::shared_ptr<const FormatTable> table = FormatTable::current();
+  const FormatTable& formats = *table;
+  if (const std::optional<std::string>& why = formats.problem()) return refuse(err, *why);
 
   // Declarations the compiler could not check: refused before anything runs.
   for (const std::string& problem : detail::Catalogue::instance().problems) {
@@ -154,7 +229,7 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
     return refuse(err, problem);
   }
 
-  args::Result<Options> parsed = parse_options(argv);
+  args::Result<Options> parsed = parse_options(argv, table);
   if (!parsed) {
     // Help goes to standard output with status 0; a bad option is refused on standard error.
     const args::Error& error = parsed.error();
@@ -166,7 +241,7 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
       detail::read_driver_environment();
   if (const auto* why = std::get_if<std::string>(&read_env)) return refuse(err, *why);
   const detail::DriverEnvironment& env = std::get<detail::DriverEnvironment>(read_env);
-  std::variant<Plan, std::string> planned = plan_run(std::move(*parsed), env);
+  std::variant<Plan, std::string> planned = plan_run(std::move(*parsed), env, formats);
   if (const auto* why = std::get_if<std::string>(&planned)) return refuse(err, *why);
   const Plan& plan = std::get<Plan>(planned);
   const Options& options = plan.options;
@@ -181,10 +256,20 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
   if (env.test_filter) keep_containing(selection, *env.test_filter);
   if (plan.shard) keep_shard(selection, *plan.shard);
 
+  const unsigned threads = thread_count(options);
+  ReportStyle style;
+  style.color = args::use_color(io.out, options.color_choice());
+  style.show_output = options.show_output;
+  style.concurrent = threads > 1 || options.retries.value_or(0) != 0;
+  style.suite = suite_name(argv);
+  style.report_time = options.report_time;
+  if (options.ensure_time) style.time_limits = env.time_limits;
+  const ReportFormat& format = *formats.find(options.report_format());
+  Reporters reporters = make_reporters(plan, format, style, formats, out, io);
+  if (reporters.missing) return refuse(err, *reporters.missing);
+
   if (options.list) {
-    // JUnit has no listing of its own: the names, as pretty lists them.
-    const Format format = options.report_format();
-    detail::write_list(selection, format == Format::junit ? Format::pretty : format, out);
+    list_checks(selection, reporters.all);
     return out.failed() ? write_failure(out, err) : 0;
   }
 
@@ -204,31 +289,6 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
     for (Selected& check : selection.checks) check.ignore = true;
   }
 
-  const unsigned threads = thread_count(options);
-  ReportStyle style;
-  style.format = options.report_format();
-  style.color = args::use_color(io.out, options.color_choice());
-  style.show_output = options.show_output;
-  style.concurrent = threads > 1 || options.retries.value_or(0) != 0;
-  style.suite = suite_name(argv);
-  style.report_time = options.report_time;
-  if (options.ensure_time) style.time_limits = env.time_limits;
-
-  const std::unique_ptr<Reporter> main_reporter = detail::make_reporter(style, out);
-  detail::ReporterList reporters;
-  reporters.add(*main_reporter);
-  std::vector<std::unique_ptr<detail::FileReporter>> files;
-  for (const auto& [format, path] : plan.report_files) {
-    ReportStyle file_style = style;
-    file_style.format = format;
-    files.push_back(detail::make_file_reporter(file_style, path));
-  }
-  if (options.logfile) files.push_back(detail::make_log_reporter(*options.logfile));
-  for (const auto& file : files) reporters.add(*file);
-  for (Reporter* reporter : io.reporters) {
-    if (reporter != nullptr) reporters.add(*reporter);
-  }
-
   detail::SchedulerSettings scheduler;
   scheduler.execute = {!options.capture(), io.out, io.err};
   scheduler.threads = threads;
@@ -239,7 +299,7 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
   detail::SupervisorSettings supervised;
   supervised.scheduler = scheduler;
   if (options.timeout) supervised.timeout = std::chrono::seconds(*options.timeout);
-  supervised.report_owns_stdout = style.format == Format::json || style.format == Format::junit;
+  supervised.report_owns_stdout = format.owns_stdout;
 
   detail::TallyRules rules;
   rules.retries = options.retries.value_or(0);
@@ -247,8 +307,9 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
   rules.time_limits = style.time_limits;
 
   const Clock::time_point start = Clock::now();
-  detail::Tally tally(reporters, selection.checks, selection.filtered_out, rules);
-  reporters.run_started(selection.checks.size(), shuffle_seed);
+  detail::Tally tally(reporters.all, selection.checks, selection.filtered_out, rules);
+  reporters.all.run_started(selection.checks.size(), shuffle_seed);
+  reporters.all.iteration_started(0);
   const auto run_checks = [&](std::span<const std::size_t> positions) {
     if (options.force_run_in_process) {
       detail::run_in_process(selection.checks, positions, scheduler, tally, out, io.err);
@@ -276,15 +337,10 @@ int detail::run(std::span<const CheckEntry* const> registry, std::span<const std
   }
   const RunTotals& totals =
       tally.close(std::chrono::duration<double>(Clock::now() - start).count());
+  reporters.all.iteration_finished(0, totals);
+  reporters.all.run_finished(totals);
   if (out.failed()) return write_failure(out, err);
-  bool files_written = true;
-  for (const auto& file : files) {
-    if (const std::optional<std::string> why = file->error()) {
-      err.write("error: failed to write the report to " + *why + "\n");
-      files_written = false;
-    }
-  }
-  err.flush();
+  const bool files_written = reporters.files_written(err);
   if (env.premature_exit_file) ::unlink(env.premature_exit_file->c_str());
   return totals.succeeded() && files_written ? 0 : kFailedStatus;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The entry points: run a static table of checks under the runner's command line and report.
+// The options themselves stay inside the library, so that a new one changes no public layout.
 
 #include <cstdio>
 #include <span>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
+#include <vesk/args/fwd.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 
@@ -40,5 +42,9 @@ int run_main(std::span<const CheckEntry* const> registry, int argc, char** argv)
 /// `run_main` over the program's registry: every check declared in a suite or added as a
 /// table (registration.hpp).
 int run_main(int argc, char** argv);
+
+/// The declaration of the runner's command line, for a program that describes its own
+/// (completions, a manual page: `vesk::gen`), with the report formats of this program.
+const args::Command& options_command() noexcept;
 
 }  // namespace vesk::checks::inline VESK_ABI

@@ -1,10 +1,12 @@
-#include <vesk/checks/selection.hpp>
+#include <vesk/checks/detail/selection.hpp>
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-namespace vesk::checks::inline VESK_ABI {
+#include <vesk/checks/detail/options.hpp>
+
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -64,4 +66,4 @@ void keep_shard(Selection& selection, Shard shard) {
   selection.checks = std::move(kept);
 }
 
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -1,10 +1,10 @@
-#include <vesk/checks/shuffle.hpp>
+#include <vesk/checks/detail/shuffle.hpp>
 
 #include <chrono>
 #include <random>
 #include <utility>
 
-namespace vesk::checks::inline VESK_ABI {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::uint64_t fresh_seed() noexcept {
   return seed;
 }
 
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -75,7 +75,6 @@ void Tally::skip_unstarted(std::string_view why) {
 
 const RunTotals& Tally::close(double seconds) {
   totals_.seconds = seconds;
-  reporter_.run_finished(totals_);
   return totals_;
 }
 

@@ -1,14 +1,15 @@
-// pretty and terse: libtest's text reports. They differ only in the per-check lines; the
-// closing sections are shared.
+// pretty and terse: libtest's text reports. They differ only in the per-check lines and the
+// listing's count; the closing sections are shared.
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <vesk/checks/detail/report_parts.hpp>
-#include <vesk/checks/detail/reporters.hpp>
+#include <vesk/checks/format.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
@@ -37,7 +38,8 @@ bool over_time(const CheckReport& report) {
 
 class TextReporter final : public Reporter {
  public:
-  TextReporter(const ReportStyle& style, Writer& out) : style_(style), out_(out) {}
+  TextReporter(const ReportStyle& style, Writer& out, bool terse)
+      : style_(style), out_(out), terse_(terse) {}
 
   void run_started(std::size_t count, std::optional<std::uint64_t> shuffle_seed) override {
     total_ = count;
@@ -49,7 +51,7 @@ class TextReporter final : public Reporter {
 
   void check_started(const CheckEntry& entry) override {
     // One at a time, the name goes out first so that a hanging check shows who it is.
-    if (style_.format != Format::pretty || style_.concurrent) return;
+    if (terse_ || style_.concurrent) return;
     write_name(entry);
     out_.flush();
   }
@@ -60,7 +62,7 @@ class TextReporter final : public Reporter {
   }
 
   void check_finished(const CheckReport& report) override {
-    if (style_.format == Format::terse) {
+    if (terse_) {
       write_terse(report.status);
     } else {
       if (style_.concurrent) write_name(*report.entry);
@@ -93,6 +95,21 @@ class TextReporter final : public Reporter {
                " failed; " + std::to_string(totals.ignored) + " ignored; " +
                std::to_string(totals.measured) + " measured; " +
                std::to_string(totals.filtered_out) + " filtered out" + time + "\n\n");
+    out_.flush();
+  }
+
+  // The listing: a line per check, then (pretty only) the count. Flushed once, at its end, for
+  // a listing of many checks is read whole.
+  void check_listed(const CheckEntry& entry, bool) override {
+    out_.write(entry.name);
+    out_.write(": test\n");
+  }
+
+  void list_finished(std::size_t count, std::size_t) override {
+    if (!terse_) {
+      if (count != 0) out_.write("\n");
+      out_.write(std::to_string(count) + (count == 1 ? " test" : " tests") + ", 0 benchmarks\n");
+    }
     out_.flush();
   }
 
@@ -210,14 +227,28 @@ class TextReporter final : public Reporter {
 
   ReportStyle style_;
   Writer& out_;
+  const bool terse_;
   std::size_t total_ = 0;
   std::size_t terse_count_ = 0;
 };
 
+std::unique_ptr<Reporter> make_pretty(const ReportStyle& style, Writer& out) {
+  return std::make_unique<TextReporter>(style, out, false);
+}
+
+std::unique_ptr<Reporter> make_terse(const ReportStyle& style, Writer& out) {
+  return std::make_unique<TextReporter>(style, out, true);
+}
+
+constexpr ReportFormat kFormats[] = {
+    {.name = "pretty", .stream = make_pretty, .list = make_pretty},
+    {.name = "terse", .stream = make_terse, .list = make_terse},
+};
+
 }  // namespace
 
-std::unique_ptr<Reporter> make_text_reporter(const ReportStyle& style, Writer& out) {
-  return std::make_unique<TextReporter>(style, out);
+std::span<const ReportFormat> text_reporter_formats() {
+  return kFormats;
 }
 
 }  // namespace vesk::checks::inline VESK_ABI::detail

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
+#include <vesk/checks/detail/selection.hpp>
 #include <vesk/checks/report.hpp>
-#include <vesk/checks/selection.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 

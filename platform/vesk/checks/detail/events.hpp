@@ -12,10 +12,10 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
+#include <vesk/checks/detail/selection.hpp>
 #include <vesk/checks/detail/tally.hpp>
-#include <vesk/checks/detail/writer.hpp>
 #include <vesk/checks/report.hpp>
-#include <vesk/checks/selection.hpp>
+#include <vesk/checks/writer.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 

@@ -1,8 +1,10 @@
 #pragma once
-// The few JSON pieces the machine-readable report needs; no JSON library in the platform.
+// The few JSON pieces the machine-readable reports need (and the YAML strings TAP carries, which
+// are escaped alike); no JSON library in the platform.
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,16 @@
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
-/// Appends `bytes` as a JSON string literal. Bytes that are not UTF-8 become U+FFFD so the
-/// line stays valid JSON whatever a check printed.
-inline void append_json_string(std::string& out, std::string_view bytes) {
+/// The two dialects of a double-quoted string the reports write: JSON's, and the YAML that TAP
+/// carries, whose reader (TAP::Parser's) knows `\xXX` but no `\u`, `\b` or `\f`.
+enum class Quoting : std::uint8_t { json, yaml };
+
+/// Appends `bytes` in double quotes: `"` and `\` escaped, line feed, carriage return and tab as
+/// `\n`, `\r`, `\t`, other control characters as `\u00XX` (JSON, which has `\b` and `\f` too)
+/// or `\xXX` (YAML). Bytes that are not UTF-8 become U+FFFD, so that the text stays valid
+/// whatever a check printed.
+template <Quoting Q>
+void append_quoted(std::string& out, std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (char c : text::lossy(bytes)) {
@@ -35,14 +44,20 @@ inline void append_json_string(std::string& out, std::string_view bytes) {
         out += "\\t";
         break;
       case '\b':
-        out += "\\b";
-        break;
+        if constexpr (Q == Quoting::json) {
+          out += "\\b";
+          break;
+        }
+        [[fallthrough]];
       case '\f':
-        out += "\\f";
-        break;
+        if constexpr (Q == Quoting::json) {
+          out += "\\f";
+          break;
+        }
+        [[fallthrough]];
       default:
         if (u < 0x20 || u == 0x7f) {
-          out += "\\u00";
+          out += Q == Quoting::json ? "\\u00" : "\\x";
           out += kHex[u >> 4];
           out += kHex[u & 0xf];
         } else {
@@ -51,6 +66,11 @@ inline void append_json_string(std::string& out, std::string_view bytes) {
     }
   }
   out += '"';
+}
+
+/// Appends `bytes` as a JSON string literal.
+inline void append_json_string(std::string& out, std::string_view bytes) {
+  append_quoted<Quoting::json>(out, bytes);
 }
 
 /// Seconds as the shortest decimal that reads back the same, without an exponent.

@@ -16,7 +16,7 @@
 #include <vesk/abi.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/checks/registry.hpp>
-#include <vesk/checks/selection.hpp>
+#include <vesk/checks/detail/selection.hpp>
 #include <vesk/checks/steps.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {

@@ -16,6 +16,10 @@ class ReportFile {
 
   /// Makes `contents` the file's; after the first failure nothing more is tried.
   void replace(std::string_view contents) noexcept;
+  /// Gives up on the file for `error` (an errno value), when its contents could not be made.
+  void fail(int error) noexcept {
+    if (error_ == 0) error_ = error;
+  }
 
   /// "PATH: reason" once writing failed.
   std::optional<std::string> error() const;

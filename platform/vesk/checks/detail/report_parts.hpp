@@ -20,6 +20,15 @@ std::string shown_text(const CheckReport& report);
 /// The kind of a failure in JUnit's `type`: panic, crash, exit, timeout or failure.
 std::string_view failure_type(const CheckReport& report);
 
+/// A failure in a line, for the formats that give one: the runner's reason, else the abort
+/// message.
+std::string_view failure_message(const CheckReport& report);
+
+/// A failure in full, for the formats that carry it apart from the output: what the pretty
+/// report shows under the check's name, with the abort record last even where `--nocapture`
+/// sent the output elsewhere.
+std::string failure_text(const CheckReport& report);
+
 /// Why a check was ignored, when there is a reason: the runner's (it never started), else the
 /// entry's.
 std::optional<std::string_view> ignore_reason(const CheckReport& report);

@@ -8,8 +8,8 @@
 
 #include <vesk/abi.hpp>
 #include <vesk/checks/detail/events.hpp>
-#include <vesk/checks/execute.hpp>
-#include <vesk/checks/selection.hpp>
+#include <vesk/checks/detail/execute.hpp>
+#include <vesk/checks/detail/selection.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 

@@ -11,7 +11,7 @@
 #include <vesk/abi.hpp>
 #include <vesk/checks/detail/events.hpp>
 #include <vesk/checks/detail/scheduler.hpp>
-#include <vesk/checks/detail/writer.hpp>
+#include <vesk/checks/writer.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
+#include <vesk/checks/detail/selection.hpp>
 #include <vesk/checks/report.hpp>
-#include <vesk/checks/selection.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
@@ -45,7 +45,7 @@ class Tally {
   /// Reports every check that never started as skipped, for `why`.
   void skip_unstarted(std::string_view why);
 
-  /// Closes the run: its time, then the reporter's summary.
+  /// Closes the pass over the checks with its time: the totals its end is reported with.
   const RunTotals& close(double seconds);
   const RunTotals& totals() const noexcept { return totals_; }
 

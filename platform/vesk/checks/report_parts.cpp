@@ -1,9 +1,6 @@
-#include <vesk/checks/report.hpp>
+#include <vesk/checks/detail/report_parts.hpp>
 
 #include <cstdio>
-
-#include <vesk/checks/detail/report_parts.hpp>
-#include <vesk/checks/detail/reporters.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
 
@@ -37,6 +34,15 @@ std::string_view failure_type(const CheckReport& report) {
   return "failure";
 }
 
+std::string_view failure_message(const CheckReport& report) {
+  if (report.fault == Fault::time_limit) return kTimeLimitReason;
+  return report.note.empty() ? report.message : report.note;
+}
+
+std::string failure_text(const CheckReport& report) {
+  return shown_text(report, report.output.empty() ? report.panic : report.output);
+}
+
 std::optional<std::string_view> ignore_reason(const CheckReport& report) {
   if (!report.note.empty()) return report.note;
   return report.entry->ignore_message;
@@ -56,24 +62,6 @@ std::string exec_time_text(double seconds) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.3fs", seconds);
   return buffer;
-}
-
-std::unique_ptr<Reporter> make_reporter(const ReportStyle& style, Writer& out) {
-  switch (style.format) {
-    case Format::json:
-      return make_json_reporter(style, out);
-    case Format::junit:
-      return make_junit_reporter(style, out);
-    case Format::pretty:
-    case Format::terse:
-      break;
-  }
-  return make_text_reporter(style, out);
-}
-
-std::unique_ptr<FileReporter> make_file_reporter(const ReportStyle& style, std::string path) {
-  if (style.format == Format::junit) return make_junit_file_reporter(style, std::move(path));
-  return make_json_file_reporter(style, std::move(path));
 }
 
 }  // namespace vesk::checks::inline VESK_ABI::detail

@@ -8,11 +8,9 @@
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 
-namespace vesk::checks::inline VESK_ABI {
+namespace vesk::checks::inline VESK_ABI::detail {
 
-namespace detail {
 class Lifecycle;
-}  // namespace detail
 
 struct ExecuteSettings {
   bool nocapture = false;    ///< output goes to `out`, the failure record to `err`
@@ -24,7 +22,7 @@ struct ExecuteSettings {
   int descriptor = -1;
   /// The run's suites, environments and listeners; without one, a check run alone sets up and
   /// tears down what it needs itself.
-  detail::Lifecycle* lifecycle = nullptr;
+  Lifecycle* lifecycle = nullptr;
 };
 
 /// Runs `entry` and judges it. A check fails by throwing (anything), by returning a failure
@@ -36,4 +34,4 @@ struct ExecuteSettings {
 /// in a line. Never throws.
 CheckReport execute(const CheckEntry& entry, const ExecuteSettings& settings) noexcept;
 
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
-#include <vesk/checks/selection.hpp>
+#include <vesk/checks/detail/selection.hpp>
 
-namespace vesk::checks::inline VESK_ABI {
+namespace vesk::checks::inline VESK_ABI::detail {
 
 /// Reorders `checks` as `seed` says. The same seed and list give the same order with any
 /// compiler and library: the generator (SplitMix64) and the draw are spelled out here, since
@@ -18,4 +18,4 @@ void shuffle_checks(std::vector<Selected>& checks, std::uint64_t seed);
 /// A seed for a run that asked for none: a different one each run.
 std::uint64_t fresh_seed() noexcept;
 
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail

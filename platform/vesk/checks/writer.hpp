@@ -1,7 +1,7 @@
 #pragma once
-// A report sink over a C stream that keeps its first write error, so the runner can stop
-// cleanly instead of failing (or dying of SIGPIPE) somewhere later; or over a string, for a
-// report that is written elsewhere whole.
+// Where a report format writes: a C stream that keeps its first write error, so the runner can
+// stop cleanly instead of failing (or dying of SIGPIPE) somewhere later; or a string, for a
+// report that is written elsewhere whole (a file).
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 #include <vesk/abi.hpp>
 
-namespace vesk::checks::inline VESK_ABI::detail {
+namespace vesk::checks::inline VESK_ABI {
 
 class Writer {
  public:
@@ -52,4 +52,4 @@ class Writer {
   int error_ = 0;
 };
 
-}  // namespace vesk::checks::inline VESK_ABI::detail
+}  // namespace vesk::checks::inline VESK_ABI

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include <vesk/abi.hpp>
-#include <vesk/checks/options.hpp>
 #include <vesk/checks/registry.hpp>
 
-namespace vesk::checks::inline VESK_ABI {
+namespace vesk::checks::inline VESK_ABI::detail {
+
+// The options select; only their reader needs their layout.
+struct Options;
 
 struct Selected {
   const CheckEntry* entry = nullptr;
@@ -40,4 +42,4 @@ Selection select_checks(std::span<const CheckEntry* const> registry, const Optio
 /// run and machine to machine. The rest count as filtered out.
 void keep_shard(Selection& selection, Shard shard);
 
-}  // namespace vesk::checks::inline VESK_ABI
+}  // namespace vesk::checks::inline VESK_ABI::detail
