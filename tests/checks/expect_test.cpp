@@ -64,7 +64,7 @@ TEST(Expectations, RecordedFailuresComeBeforeHowTheCheckEnded) {
          checks::expect_eq(1, 2);
          throw std::runtime_error("disk on fire");
        },
-       ": disk on fire\n"},
+       ": uncaught exception of type std::runtime_error: disk on fire\n"},
       {[]() -> checks::RunResult {
          checks::expect_eq(1, 2);
          return "returned text";
@@ -85,6 +85,21 @@ TEST(Expectations, RecordedFailuresComeBeforeHowTheCheckEnded) {
     EXPECT_TRUE(
         report.message.starts_with("2 failures, the first at tests/checks/expect_test.cpp:"));
     EXPECT_TRUE(report.message.ends_with(": assertion `left == right` failed"));
+  }
+}
+
+// An exception that escapes a check is shown with its type; a check that expects to fail with a
+// part of its message still passes.
+TEST(Expectations, AnEscapedExceptionShowsItsType) {
+  static constexpr checks::CheckName kName = "escapes";
+  const auto run = []() -> checks::RunResult { throw std::out_of_range("index 9"); };
+  const checks::CheckReport failed = checks::execute(checks::entry_of(kName, {}, run), {});
+  EXPECT_EQ(failed.message, "uncaught exception of type std::out_of_range: index 9");
+  using Mode = checks::ExpectFailure::Mode;
+  for (const char* part : {"index 9", "std::out_of_range"}) {
+    const checks::CheckEntry expecting =
+        checks::entry_of(kName, {.expect_failure = {Mode::yes_with_message, part}}, run);
+    EXPECT_EQ(checks::execute(expecting, {}).status, checks::Status::ok) << part;
   }
 }
 

@@ -13,15 +13,12 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GNUC__) || defined(__clang__)
-#include <cxxabi.h>
-#endif
-
 #include <vesk/checks/detail/capture.hpp>
 #include <vesk/checks/detail/descriptors.hpp>
 #include <vesk/checks/detail/exit_guard.hpp>
 #include <vesk/checks/detail/recorded.hpp>
 #include <vesk/checks/detail/thread.hpp>
+#include <vesk/checks/detail/thrown.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/text/escape.hpp>
 
@@ -77,18 +74,6 @@ std::string location(const SourceLocation& at, const CheckEntry& entry) {
   return std::string(at.file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
-std::string current_exception_type() {
-#if defined(__GNUC__) || defined(__clang__)
-  if (const std::type_info* type = abi::__cxa_current_exception_type()) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
-  }
-#endif
-  return "unknown";
-}
-
 // How the check's function ended, when it did not return success.
 std::optional<Abort> run_function(const CheckEntry& entry) {
   try {
@@ -101,9 +86,11 @@ std::optional<Abort> run_function(const CheckEntry& entry) {
     return Abort{.message = failure.message(), .where = location(failure.where(), entry)};
   } catch (const std::exception& error) {
     const char* what = error.what();
-    return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
+    std::string message = "uncaught exception of type " + detail::current_exception_type();
+    if (what != nullptr && *what != '\0') message += std::string(": ") + what;
+    return Abort{.message = std::move(message), .where = entry_location(entry)};
   } catch (...) {
-    std::string type = current_exception_type();
+    std::string type = detail::current_exception_type();
     std::string message = "uncaught exception of type " + type;
     return Abort{.message = std::move(message),
                  .where = entry_location(entry),
