@@ -41,6 +41,7 @@ constexpr Layout kLayouts[] = {
     VESK_LAYOUT(args::Style, 16, 8),
     VESK_LAYOUT(checks::Check, 112, 8),
     VESK_LAYOUT(checks::CheckSettings, 56, 8),
+    VESK_LAYOUT(checks::Context, 56, 8),
     VESK_LAYOUT(checks::Options, 240, 8),
     VESK_LAYOUT(checks::RunResult, 40, 8),
     VESK_LAYOUT(checks::RunnerIo, 40, 8),
