@@ -14,6 +14,7 @@
 #include <vesk/checks/check.hpp>
 #include <vesk/checks/execute.hpp>
 #include <vesk/checks/expect.hpp>
+#include <vesk/checks/macros.hpp>
 #include "messages.hpp"
 
 namespace {
@@ -219,6 +220,16 @@ TEST(Expectations, TextsOfSeveralLinesGetADiff) {
        "assertion `left != right` failed\n  left: \"a\\nb\"\n right: \"a\\nb\""},
       {"against null", [] { checks::expect_eq(static_cast<const char*>(nullptr), "a\nb"); },
        "assertion `left == right` failed\n  left: nullptr\n right: \"a\\nb\""},
+  };
+  expect_messages(cases);
+}
+
+TEST(Expectations, TheMacrosQuoteTheirCondition) {
+  const Case cases[] = {
+      {"expect", [] { VESK_EXPECT(1 + 1 == 3); }, "assertion failed: 1 + 1 == 3"},
+      {"require", [] { VESK_REQUIRE(std::string("a").empty()); },
+       "assertion failed: std::string(\"a\").empty()"},
+      {"holds", [] { VESK_EXPECT(2 > 1); }, ""},
   };
   expect_messages(cases);
 }

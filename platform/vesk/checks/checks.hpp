@@ -3,11 +3,14 @@
 
 #include <vesk/checks/capture.hpp>
 #include <vesk/checks/check.hpp>
+#include <vesk/checks/context.hpp>
 #include <vesk/checks/expect.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/checks/location.hpp>
+#include <vesk/checks/matchers.hpp>
 #include <vesk/checks/options.hpp>
 #include <vesk/checks/print.hpp>
 #include <vesk/checks/registry.hpp>
 #include <vesk/checks/report.hpp>
 #include <vesk/checks/runner.hpp>
+#include <vesk/checks/throws.hpp>
