@@ -19,8 +19,8 @@
 #include <utility>
 
 #include <vesk/abi.hpp>
-#include <vesk/checks/detail/matching.hpp>
 #include <vesk/checks/expect.hpp>
+#include <vesk/checks/matching.hpp>
 
 namespace vesk::checks::inline VESK_ABI {
 

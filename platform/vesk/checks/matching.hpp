@@ -1,6 +1,7 @@
 #pragma once
 // The matchers' types, which `matchers.hpp` makes: each holds what it compares with, decides
-// in the header (it knows the value's type) and describes itself out of line.
+// in the header (it knows the value's type) and describes itself out of line. Include
+// `matchers.hpp`, not this.
 
 #include <cstddef>
 #include <iterator>
