@@ -26,30 +26,12 @@ namespace vesk::checks::inline VESK_ABI {
 
 /// `value == expected` (`ne`, `lt`, `le`, `gt`, `ge`: the other comparisons), as `expect_eq`
 /// compares; equal texts of several lines that differ get a diff.
-template <class V>
-detail::Compare<detail::Equal, std::decay_t<V>> eq(V&& expected) {
-  return {std::forward<V>(expected)};
-}
-template <class V>
-detail::Compare<detail::NotEqual, std::decay_t<V>> ne(V&& expected) {
-  return {std::forward<V>(expected)};
-}
-template <class V>
-detail::Compare<detail::Less, std::decay_t<V>> lt(V&& expected) {
-  return {std::forward<V>(expected)};
-}
-template <class V>
-detail::Compare<detail::LessEqual, std::decay_t<V>> le(V&& expected) {
-  return {std::forward<V>(expected)};
-}
-template <class V>
-detail::Compare<detail::Greater, std::decay_t<V>> gt(V&& expected) {
-  return {std::forward<V>(expected)};
-}
-template <class V>
-detail::Compare<detail::GreaterEqual, std::decay_t<V>> ge(V&& expected) {
-  return {std::forward<V>(expected)};
-}
+inline constexpr detail::Comparing<detail::Equal> eq{};
+inline constexpr detail::Comparing<detail::NotEqual> ne{};
+inline constexpr detail::Comparing<detail::Less> lt{};
+inline constexpr detail::Comparing<detail::LessEqual> le{};
+inline constexpr detail::Comparing<detail::Greater> gt{};
+inline constexpr detail::Comparing<detail::GreaterEqual> ge{};
 
 /// A text that holds `needle`; a range with an element equal to `needle`, or that matches it
 /// when it is a matcher.

@@ -105,6 +105,15 @@ struct Compare {
   }
 };
 
+/// Makes `Compare<Relation, V>` of a value: `eq(5)` and the others.
+template <class Relation>
+struct Comparing {
+  template <class V>
+  Compare<Relation, std::decay_t<V>> operator()(V&& expected) const {
+    return {std::forward<V>(expected)};
+  }
+};
+
 template <class M>
 constexpr bool is_equality = false;
 template <class V>
@@ -307,64 +316,59 @@ struct IsFloatEq {
   void describe(std::string& out) const { describe_ulps(out, printed(target)); }
 };
 
-template <class M>
-constexpr bool is_all = false;
-template <class M>
-constexpr bool is_any = false;
+template <bool All, class A, class B>
+struct Compound;
 
-// A part of a compound, in parentheses where it is a compound of the other kind.
-template <bool InAll, class M>
-void describe_part(std::string& out, const M& part) {
-  const bool other = InAll ? is_any<M> : is_all<M>;
-  if (other) out += '(';
-  part.describe(out);
-  if (other) out += ')';
-}
+template <class M, bool All>
+constexpr bool is_compound = false;
+template <bool All, class A, class B>
+constexpr bool is_compound<Compound<All, A, B>, All> = true;
 
-template <class A, class B>
-struct Both {
+/// Two matchers joined: both must match (`All`), or either.
+template <bool All, class A, class B>
+struct Compound {
   A first;
   B second;
 
   template <class T>
   bool matches(const T& value) const {
-    return first.matches(value) && second.matches(value);
+    if constexpr (All) {
+      return first.matches(value) && second.matches(value);
+    } else {
+      return first.matches(value) || second.matches(value);
+    }
   }
   void describe(std::string& out) const {
-    describe_part<true>(out, first);
-    out += " and ";
-    describe_part<true>(out, second);
+    describe_part(out, first);
+    out += All ? " and " : " or ";
+    describe_part(out, second);
   }
+  // Why the first part that failed did, where both had to match.
   template <class T>
   void explain(std::string& out, const T& value) const {
+    if constexpr (!All) return;
     if (!first.matches(value)) {
       detail::explain(out, first, value);
     } else {
       detail::explain(out, second, value);
     }
   }
-};
 
-template <class A, class B>
-struct Either {
-  A first;
-  B second;
-
-  template <class T>
-  bool matches(const T& value) const {
-    return first.matches(value) || second.matches(value);
-  }
-  void describe(std::string& out) const {
-    describe_part<false>(out, first);
-    out += " or ";
-    describe_part<false>(out, second);
+ private:
+  // A part in parentheses where it is a compound of the other kind.
+  template <class M>
+  static void describe_part(std::string& out, const M& part) {
+    const bool other = is_compound<M, !All>;
+    if (other) out += '(';
+    part.describe(out);
+    if (other) out += ')';
   }
 };
 
 template <class A, class B>
-constexpr bool is_all<Both<A, B>> = true;
+using Both = Compound<true, A, B>;
 template <class A, class B>
-constexpr bool is_any<Either<A, B>> = true;
+using Either = Compound<false, A, B>;
 
 template <class M>
 struct Not {
@@ -376,7 +380,7 @@ struct Not {
   }
   void describe(std::string& out) const {
     out += "is not one that ";
-    const bool compound = is_all<M> || is_any<M>;
+    const bool compound = is_compound<M, true> || is_compound<M, false>;
     if (compound) out += '(';
     negated.describe(out);
     if (compound) out += ')';
