@@ -310,13 +310,14 @@ TEST(Failures, AnyExceptionOrMissingFunctionIsAFailureNotACrash) {
   };
   const Case cases[] = {
       {"logic", []() -> RunResult { throw std::logic_error("broken invariant"); },
-       "broken invariant"},
+       "uncaught exception of type std::logic_error: broken invariant"},
       {"struct", []() -> RunResult { throw Unusual{}; },
        "uncaught exception of type checks_test::(anonymous namespace)::Unusual"},
       {"string", []() -> RunResult { throw std::string("text"); },
        "uncaught exception of type std::__cxx11::basic_string<char, std::char_traits<char>, "
        "std::allocator<char> >"},
-      {"alloc", []() -> RunResult { throw std::bad_alloc(); }, "std::bad_alloc"},
+      {"alloc", []() -> RunResult { throw std::bad_alloc(); },
+       "uncaught exception of type std::bad_alloc: std::bad_alloc"},
       {"null", nullptr, "the check has no function to run"},
   };
   for (const Case& c : cases) {

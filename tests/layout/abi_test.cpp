@@ -42,6 +42,7 @@ constexpr Layout kLayouts[] = {
     VESK_LAYOUT(args::Style, 16, 8),
     VESK_LAYOUT(checks::Check, 112, 8),
     VESK_LAYOUT(checks::CheckSettings, 56, 8),
+    VESK_LAYOUT(checks::Context, 56, 8),
     VESK_LAYOUT(checks::FormatRegistration, 16, 8),
     VESK_LAYOUT(checks::ReportFormat, 48, 8),
     VESK_LAYOUT(checks::ReportStyle, 104, 8),

@@ -4,6 +4,7 @@
 
 #include <vesk/checks/capture.hpp>
 #include <vesk/checks/check.hpp>
+#include <vesk/checks/context.hpp>
 #include <vesk/checks/death.hpp>
 #include <vesk/checks/declared.hpp>
 #include <vesk/checks/environment.hpp>
@@ -12,6 +13,7 @@
 #include <vesk/checks/format.hpp>
 #include <vesk/checks/listener.hpp>
 #include <vesk/checks/location.hpp>
+#include <vesk/checks/matchers.hpp>
 #include <vesk/checks/name.hpp>
 #include <vesk/checks/options.hpp>
 #include <vesk/checks/param_suite.hpp>
@@ -22,6 +24,7 @@
 #include <vesk/checks/runner.hpp>
 #include <vesk/checks/skip.hpp>
 #include <vesk/checks/suite.hpp>
+#include <vesk/checks/throws.hpp>
 #include <vesk/checks/typed_suite.hpp>
 #include <vesk/checks/values.hpp>
 #include <vesk/checks/writer.hpp>

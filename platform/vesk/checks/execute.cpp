@@ -20,6 +20,7 @@
 #include <vesk/checks/detail/lifecycle.hpp>
 #include <vesk/checks/detail/recorded.hpp>
 #include <vesk/checks/detail/thread.hpp>
+#include <vesk/checks/detail/exception_text.hpp>
 #include <vesk/checks/failure.hpp>
 #include <vesk/checks/skip.hpp>
 #include <vesk/text/escape.hpp>
@@ -96,9 +97,8 @@ std::optional<Abort> run_function(const CheckEntry& entry, detail::Lifecycle* li
     return std::nullopt;
   } catch (const Failure& failure) {
     return Abort{.message = failure.message(), .where = location(failure.where(), entry)};
-  } catch (const std::exception& error) {
-    const char* what = error.what();
-    return Abort{.message = what != nullptr ? what : "", .where = entry_location(entry)};
+  } catch (const std::exception&) {
+    return Abort{.message = detail::uncaught_exception_text(), .where = entry_location(entry)};
   } catch (...) {
     std::string type = detail::current_exception_type();
     std::string message = "uncaught exception of type " + type;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <vesk/checks/detail/context.hpp>
 #include <vesk/checks/detail/recorded.hpp>
 
 namespace vesk::checks::inline VESK_ABI {
@@ -18,6 +19,11 @@ detail::RecordedFailures::~RecordedFailures() {
   t_recorded = previous_;
 }
 
+void fail(std::string message, SourceLocation where) {
+  detail::append_contexts(message);
+  throw Failure(std::move(message), where);
+}
+
 void detail::record(Failure failure) {
   if (t_recorded == nullptr) throw std::move(failure);
   t_recorded->failures().push_back(std::move(failure));
@@ -29,6 +35,7 @@ std::size_t detail::recorded_count() noexcept {
 
 void add_failure(std::string message, SourceLocation where) {
   if (t_recorded == nullptr) fail(std::move(message), where);
+  detail::append_contexts(message);
   t_recorded->failures().emplace_back(std::move(message), where);
 }
 

@@ -25,16 +25,15 @@ class Failure {
   SourceLocation where_;
 };
 
-/// Aborts the running check with `message`, located at the caller.
-[[noreturn]] inline void fail(std::string message,
-                              SourceLocation where = SourceLocation::current()) {
-  throw Failure(std::move(message), where);
-}
+/// Aborts the running check with `message`, located at the caller. The notes of the thread's
+/// open contexts (context.hpp) follow the message.
+[[noreturn]] void fail(std::string message, SourceLocation where = SourceLocation::current());
 
 /// Records a failure of the running check, located at the caller, and goes on: the check fails
-/// when it ends, reporting each failure it recorded. Failures are recorded for the check whose
-/// thread this is; on any other thread (one a check started, or no check at all) nothing would
-/// report them, so there this aborts as `fail` does.
+/// when it ends, reporting each failure it recorded, each with the notes of the contexts open
+/// when it was recorded. Failures are recorded for the check whose thread this is; on any other
+/// thread (one a check started, or no check at all) nothing would report them, so there this
+/// aborts as `fail` does.
 void add_failure(std::string message, SourceLocation where = SourceLocation::current());
 
 }  // namespace vesk::checks::inline VESK_ABI

@@ -2,10 +2,15 @@
 // How reports name what a check threw.
 
 #include <string>
+#include <typeinfo>
 
 #include <vesk/abi.hpp>
 
 namespace vesk::checks::inline VESK_ABI::detail {
+
+/// `type`'s name demangled (`std::runtime_error`), or as the compiler gives it where it cannot
+/// be demangled.
+std::string type_name(const std::type_info& type);
 
 /// The type of the exception being handled, as the compiler names it in source; "unknown"
 /// where that cannot be told.
