@@ -1,16 +1,16 @@
 # Installation and the Debian package: the libraries with their headers, a CMake package
-# (`find_package(vesk_cli 1.11)` gives vesk::cli, vesk::args, vesk::checks, vesk::gen and
-# vesk::text, and the functions vesk_discover_checks and vesk_generate_docs) and pkg-config files
-# (vesk-cli, vesk-args, vesk-checks, vesk-gen, vesk-text); the tools with their manual pages and
+# (`find_package(vesk_cli 1.11)` gives vesk::cli, vesk::args, vesk::checks, vesk::checks_main,
+# vesk::gen and vesk::text, and the functions vesk_discover_checks and vesk_generate_docs) and
+# pkg-config files (vesk-cli, vesk-args, vesk-checks, vesk-checks-main, vesk-gen, vesk-text); the tools with their manual pages and
 # completions; and what Debian wants of a package beyond that.
 
 include(CMakePackageConfigHelpers)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 
 set(VESK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vesk_cli)
-set(vesk_libraries text args checks gen cli)
+set(vesk_libraries text args checks checks_main gen cli)
 
-install(TARGETS vesk_text vesk_args vesk_checks vesk_gen
+install(TARGETS vesk_text vesk_args vesk_checks vesk_checks_main vesk_gen
   EXPORT vesk_cli
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -45,6 +45,7 @@ set(vesk_pc_description_text "UTF-8 decoding and the escaped rendering of texts"
 set(vesk_pc_description_args "Declarative command-line argument parser of vesk-cli")
 set(vesk_pc_description_gen "Completions, manual pages and a Markdown reference from vesk-cli declarations")
 set(vesk_pc_description_checks "Check runner of vesk-cli: a thread per check, libtest-style reports")
+set(vesk_pc_description_checks_main "A main that runs the checks a program declared with vesk-checks")
 set(vesk_pc_description_cli "The command grammar of vesk: records, parse entry and rendering")
 set(vesk_pc_templates)
 foreach(name IN LISTS vesk_libraries)
@@ -62,6 +63,8 @@ foreach(name IN LISTS vesk_libraries)
   endforeach()
   list(JOIN requires ", " requires)
   list(JOIN needs " " needs)
+  # pkg-config's names are words joined by hyphens: vesk-checks-main.
+  string(REPLACE "_" "-" module "vesk-${name}")
   get_target_property(type vesk_${name} TYPE)
   set(libs "-L\${libdir} -l$<TARGET_LINKER_FILE_BASE_NAME:vesk_${name}>")
   set(libs_private "")
@@ -74,7 +77,7 @@ foreach(name IN LISTS vesk_libraries)
   # -I/usr/include only when spelled so, and given to the compiler it breaks the standard
   # library's #include_next.
   set(content "prefix=@prefix@\nlibdir=@libdir@\nincludedir=@includedir@\n\n")
-  string(APPEND content "Name: vesk-${name}\n" "Description: ${vesk_pc_description_${name}}\n"
+  string(APPEND content "Name: ${module}\n" "Description: ${vesk_pc_description_${name}}\n"
                         "URL: ${PROJECT_HOMEPAGE_URL}\n" "Version: ${PROJECT_VERSION}\n")
   if(requires)
     string(APPEND content "Requires: ${requires}\n")
@@ -83,7 +86,7 @@ foreach(name IN LISTS vesk_libraries)
   if(libs_private)
     string(APPEND content "Libs.private: ${libs_private}\n")
   endif()
-  set(template ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/vesk-${name}.pc.in)
+  set(template ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${module}.pc.in)
   file(GENERATE OUTPUT ${template} CONTENT "${content}")
   list(APPEND vesk_pc_templates ${template})
 endforeach()
