@@ -29,6 +29,32 @@ namespace {
 // The most of the child's standard error a failure shows.
 constexpr std::size_t kShownBytes = 4096;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VESK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VESK_SANITIZED 1
+#endif
+
+// Set in a death check's child: what it leaves behind is no leak, and reporting one would
+// change how it ends.
+bool g_death_child = false;
+
+// Under a sanitizer, its handlers would turn the death asked for into a report and an exit
+// status: the child dies as the code asks, by the default actions.
+void default_deaths() {
+#if defined(VESK_SANITIZED)
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+#endif
+}
+
 // How the child ended.
 struct ChildEnd {
   std::optional<std::string> refused;  // no child could be started, and why
@@ -52,6 +78,8 @@ struct ChildEnd {
   ::dup2(out, STDOUT_FILENO);
   ::dup2(err, STDERR_FILENO);
   release_thread_capture();
+  g_death_child = true;
+  default_deaths();
   sigset_t all;
   sigemptyset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, nullptr);
@@ -189,3 +217,8 @@ bool judge_ending(void (*code)(const void*), const void* context, Ending expecte
 }
 
 }  // namespace vesk::checks::inline VESK_ABI::detail
+
+// LeakSanitizer asks this before its check at exit; a program may define its own.
+extern "C" __attribute__((weak)) int __lsan_is_turned_off() {
+  return vesk::checks::detail::g_death_child ? 1 : 0;
+}
